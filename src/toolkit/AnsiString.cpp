@@ -70,6 +70,20 @@ AnsiString& AnsiString::operator=(AnsiString&& other) noexcept {
 
 AnsiString::~AnsiString() { Release(); }
 
+void AnsiString::AssignRaw(const char*& field, const AnsiString& value) noexcept {
+    if (value.data_) ++HeaderOf(value.data_)->refs;
+    AnsiString old;
+    old.data_ = const_cast<char*>(field);  // released when `old` goes
+    field = value.data_;
+}
+
+AnsiString AnsiString::FromRaw(const char* field) noexcept {
+    AnsiString s;
+    s.data_ = const_cast<char*>(field);
+    if (s.data_) ++HeaderOf(s.data_)->refs;
+    return s;
+}
+
 AnsiString AnsiString::FromUtf8(std::string_view utf8) { return AnsiString(cp1250::FromUtf8(utf8)); }
 
 std::string AnsiString::ToUtf8() const { return cp1250::ToUtf8(view()); }

@@ -80,6 +80,12 @@ public:
     AnsiString& operator+=(const char* other) { return *this += std::string_view(other ? other : ""); }
     AnsiString& operator+=(char c) { return *this += std::string_view(&c, 1); }
 
+    // Text fields of records shared with the host hold the bare reference (Data()).
+    // AssignRaw stores `value` in such a field, taking one reference and dropping the old one;
+    // FromRaw gives a text sharing what a field holds.
+    static void AssignRaw(const char*& field, const AnsiString& value) noexcept;
+    static AnsiString FromRaw(const char* field) noexcept;
+
     friend AnsiString operator+(const AnsiString& a, const AnsiString& b);
     friend AnsiString operator+(const AnsiString& a, const char* b);
     friend AnsiString operator+(const char* a, const AnsiString& b);
