@@ -88,6 +88,7 @@ struct TBrush {
 
 struct TPoint {
     int X = 0, Y = 0;
+    friend bool operator==(const TPoint&, const TPoint&) = default;
 };
 
 struct TRect {
@@ -95,6 +96,7 @@ struct TRect {
     int Width() const { return Right - Left; }
     int Height() const { return Bottom - Top; }
     bool Contains(int x, int y) const { return x >= Left && x < Right && y >= Top && y < Bottom; }
+    friend bool operator==(const TRect&, const TRect&) = default;
 };
 inline TRect Rect(int l, int t, int r, int b) { return TRect{l, t, r, b}; }
 inline TRect Bounds(int l, int t, int w, int h) { return TRect{l, t, l + w, t + h}; }
