@@ -1,6 +1,11 @@
 #include "Sound.h"
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "Clock.h"
+#include "SystemServices.h"
 
 namespace {
 RecordingSound g_silent;
@@ -8,6 +13,16 @@ SoundService* g_sound = &g_silent;
 
 std::uint32_t U32(const std::uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24; }
 std::uint16_t U16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
+
+// A synchronous sound holds the caller for its length; on virtual time that length passes
+// at once, so timing code sees the same clock it would see with a real device.
+void PassSyncTime(unsigned flags, const void* data, std::size_t size) {
+    if (flags & SND_ASYNC) return;
+    auto* clock = dynamic_cast<VirtualClock*>(&CurrentClock());
+    if (!clock) return;
+    int ms = WaveDurationMs(data, size);
+    if (ms > 0) clock->Advance(ms);
+}
 }  // namespace
 
 int WaveDurationMs(const void* data, std::size_t size) {
@@ -37,11 +52,17 @@ bool RecordingSound::PlayMemory(const void* data, std::size_t size, unsigned fla
     Event e{Kind::Memory, flags, {}, {}};
     if (data && size) e.bytes.assign(static_cast<const std::uint8_t*>(data), static_cast<const std::uint8_t*>(data) + size);
     events.push_back(std::move(e));
+    if (accept) PassSyncTime(flags, data, size);
     return accept;
 }
 
 bool RecordingSound::PlayFile(const AnsiString& path, unsigned flags) {
     events.push_back(Event{Kind::File, flags, {}, path});
+    if (accept && !(flags & SND_ASYNC) && dynamic_cast<VirtualClock*>(&CurrentClock())) {
+        std::ifstream in(SystemServices::NativePath(path), std::ios::binary);
+        std::vector<std::uint8_t> image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        PassSyncTime(flags, image.data(), image.size());
+    }
     return accept;
 }
 
