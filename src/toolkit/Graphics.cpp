@@ -370,34 +370,41 @@ void TCanvas::Draw(int x, int y, const TBitmap& bitmap) {
 
 namespace {
 
-// One destination column or row of an area-averaging resample: which source pixels it
-// covers and by how much (weights in 1/256ths summing to 256).
-struct Tap {
-    int first = 0;
-    std::vector<int> weights;
+// Area-averaging resample along one axis: for each destination column (or row), the source
+// pixels it covers and by how much (weights in 1/256ths summing to 256), kept in flat arrays.
+struct Taps {
+    std::vector<int> first, count, offset, weights;
 };
 
-std::vector<Tap> Taps(int srcLen, int dstLen) {
-    std::vector<Tap> taps(static_cast<std::size_t>(dstLen));
+Taps MakeTaps(int srcLen, int dstLen) {
+    Taps t;
+    t.first.resize(static_cast<std::size_t>(dstLen));
+    t.count.resize(static_cast<std::size_t>(dstLen));
+    t.offset.resize(static_cast<std::size_t>(dstLen));
     const double scale = static_cast<double>(srcLen) / dstLen;
     for (int i = 0; i < dstLen; ++i) {
-        double a = i * scale, b = (i + 1) * scale;
-        int first = static_cast<int>(std::floor(a));
-        int last = std::min(srcLen - 1, static_cast<int>(std::ceil(b)) - 1);
-        Tap& tap = taps[static_cast<std::size_t>(i)];
-        tap.first = first;
-        double total = b - a;
+        const double a = i * scale, b = (i + 1) * scale;
+        const int first = static_cast<int>(std::floor(a));
+        const int last = std::max(first, std::min(srcLen - 1, static_cast<int>(std::ceil(b)) - 1));
+        const auto at = static_cast<std::size_t>(i);
+        t.first[at] = first;
+        t.count[at] = last - first + 1;
+        t.offset[at] = static_cast<int>(t.weights.size());
         int sum = 0;
         for (int s = first; s <= last; ++s) {
             double cover = std::min(b, s + 1.0) - std::max(a, static_cast<double>(s));
-            int wgt = static_cast<int>(std::lround(256.0 * cover / total));
-            tap.weights.push_back(wgt);
-            sum += wgt;
+            int w = static_cast<int>(std::lround(256.0 * cover / (b - a)));
+            t.weights.push_back(w);
+            sum += w;
         }
-        if (tap.weights.empty()) tap.weights.push_back(256);
-        else tap.weights.back() += 256 - sum;
+        t.weights.back() += 256 - sum;
     }
-    return taps;
+    return t;
+}
+
+inline void Put(std::uint32_t& dst, std::uint32_t c) {
+    if ((c >> 24) == 255) dst = c;
+    else Blend(dst, c, 255);
 }
 
 }  // namespace
@@ -414,21 +421,29 @@ void TCanvas::StretchDraw(const TRect& rect, const TBitmap& bitmap) {
     if (IsEmpty(area)) return;
     // Area averaging keeps shrunk pictures smooth and enlarged ones sharp; colours are
     // weighted by alpha so transparent pixels do not darken the edges.
-    const std::vector<Tap> xs = Taps(bitmap.Width(), r.Width()), ys = Taps(bitmap.Height(), r.Height());
-    const auto& src = bitmap.Pixels();
+    const Taps xs = MakeTaps(bitmap.Width(), r.Width()), ys = MakeTaps(bitmap.Height(), r.Height());
+    const std::uint32_t* src = bitmap.Pixels().data();
+    const std::size_t stride = static_cast<std::size_t>(bitmap.Width());
     auto& px = target_.Pixels();
     for (int ty = area.Top; ty < area.Bottom; ++ty) {
-        const Tap& ty_ = ys[static_cast<std::size_t>(ty - t.Top)];
-        auto* d = px.data() + static_cast<std::size_t>(ty) * target_.Width();
+        const auto yi = static_cast<std::size_t>(ty - t.Top);
+        const int yFirst = ys.first[yi], yCount = ys.count[yi];
+        const int* yW = ys.weights.data() + ys.offset[yi];
+        std::uint32_t* d = px.data() + static_cast<std::size_t>(ty) * target_.Width();
         for (int tx = area.Left; tx < area.Right; ++tx) {
-            const Tap& tx_ = xs[static_cast<std::size_t>(tx - t.Left)];
+            const auto xi = static_cast<std::size_t>(tx - t.Left);
+            const int xFirst = xs.first[xi], xCount = xs.count[xi];
+            if (xCount == 1 && yCount == 1) {  // wholly inside one source pixel
+                Put(d[tx], src[static_cast<std::size_t>(yFirst) * stride + static_cast<std::size_t>(xFirst)]);
+                continue;
+            }
+            const int* xW = xs.weights.data() + xs.offset[xi];
             std::uint64_t a = 0, rr = 0, g = 0, b = 0;
-            for (std::size_t j = 0; j < ty_.weights.size(); ++j) {
-                const auto* row = src.data() + static_cast<std::size_t>(ty_.first + static_cast<int>(j)) * bitmap.Width();
-                for (std::size_t i = 0; i < tx_.weights.size(); ++i) {
-                    std::uint32_t c = row[tx_.first + static_cast<int>(i)];
-                    std::uint64_t wgt = static_cast<std::uint64_t>(ty_.weights[j]) * tx_.weights[i];
-                    std::uint64_t ca = (c >> 24) * wgt;
+            for (int j = 0; j < yCount; ++j) {
+                const std::uint32_t* row = src + static_cast<std::size_t>(yFirst + j) * stride + xFirst;
+                for (int i = 0; i < xCount; ++i) {
+                    const std::uint32_t c = row[i];
+                    const std::uint64_t ca = (c >> 24) * static_cast<std::uint64_t>(yW[j] * xW[i]);
                     a += ca;
                     rr += ((c >> 16) & 0xFF) * ca;
                     g += ((c >> 8) & 0xFF) * ca;
@@ -436,11 +451,10 @@ void TCanvas::StretchDraw(const TRect& rect, const TBitmap& bitmap) {
                 }
             }
             if (a == 0) continue;
-            auto outA = static_cast<std::uint32_t>((a + 32768) / 65536);
-            std::uint32_t c = std::min<std::uint32_t>(outA, 255) << 24 | static_cast<std::uint32_t>((rr + a / 2) / a) << 16 |
-                              static_cast<std::uint32_t>((g + a / 2) / a) << 8 | static_cast<std::uint32_t>((b + a / 2) / a);
-            if ((c >> 24) == 255) d[tx] = c;
-            else Blend(d[tx], c, 255);
+            const auto outA = static_cast<std::uint32_t>(std::min<std::uint64_t>((a + 32768) >> 16, 255));
+            const double inv = 1.0 / static_cast<double>(a);
+            auto ch = [&](std::uint64_t v) { return static_cast<std::uint32_t>(static_cast<double>(v) * inv + 0.5); };
+            Put(d[tx], outA << 24 | ch(rr) << 16 | ch(g) << 8 | ch(b));
         }
     }
 }
