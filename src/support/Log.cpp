@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr char kSuiteFolder[] = "/Quillet/Tremorak";
 constexpr double kKeepDays = 92.0;
 
 bool NonEmptyEnv(const char* name, AnsiString& value) {
@@ -17,9 +16,11 @@ bool NonEmptyEnv(const char* name, AnsiString& value) {
 AnsiString UserDataFolder() {
     AnsiString value;
     if (NonEmptyEnv("XDG_DATA_HOME", value)) return value;
-    if (NonEmptyEnv("HOME", value)) return value + "/.local/share";
+    if (NonEmptyEnv("HOME", value)) return value + kPathDelim + ".local" + kPathDelim + "share";
     return {};
 }
+
+AnsiString SuiteFolder(const AnsiString& parent) { return parent + kPathDelim + "Quillet" + kPathDelim + "Tremorak"; }
 
 struct BaseFolder {
     AnsiString path;
@@ -30,11 +31,11 @@ BaseFolder FindBaseFolder() {
     BaseFolder base;
     AnsiString appData;
     if (NonEmptyEnv("APPDATA", appData)) {
-        base.path = appData + kSuiteFolder;
+        base.path = SuiteFolder(appData);
         return base;
     }
     base.userData = UserDataFolder();
-    base.path = base.userData.IsEmpty() ? Sys().ExeFolder() : base.userData + kSuiteFolder;
+    base.path = base.userData.IsEmpty() ? Sys().ExeFolder() : SuiteFolder(base.userData);
     return base;
 }
 
@@ -61,7 +62,7 @@ void InitLogFolder(const AnsiString& module) {
         BaseFolder base = FindBaseFolder();
         if (!base.userData.IsEmpty() && Sys().DirectoryExists(base.userData)) {
             // On Windows the suite's installer makes this folder; here nobody else would.
-            CreateMissing(base.userData + "/Quillet");
+            CreateMissing(base.userData + kPathDelim + "Quillet");
             CreateMissing(base.path);
         }
         AnsiString log = base.path + kPathDelim + "Log";
