@@ -41,7 +41,11 @@ void CivilFromDays(long long z, int& y, int& m, int& d) {
 // 1899-12-30 as days since 1970-01-01.
 const long long kDelphiEpochUnix = DaysFromCivil(1899, 12, 30);
 
-std::string Two(int v) { return v < 10 ? "0" + std::to_string(v) : std::to_string(v); }
+std::string Two(int v) {
+    std::string s = std::to_string(v);
+    if (v >= 0 && v < 10) s.insert(s.begin(), '0');
+    return s;
+}
 
 }  // namespace
 
