@@ -52,3 +52,7 @@ using TKeyPressEvent = std::function<void(TObject* Sender, char& Key)>;
 using TModalResult = int;
 constexpr TModalResult mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5,
                        mrYes = 6, mrNo = 7, mrAll = 8, mrNoToAll = 9, mrYesToAll = 10;
+
+// Setters of check boxes and radio buttons run the click handler unless told not to, so code
+// that restores settings can set a state without setting off the rules hung on the click.
+enum class AllowCallback { No, Yes };
