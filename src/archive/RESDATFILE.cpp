@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <sys/stat.h>
 
+#include "Cp1250.h"
 #include "Sound.h"
 #include "SystemServices.h"
 
@@ -12,6 +14,19 @@ namespace {
 // The archive whose sound buffer an asynchronous sound is playing from, if any. Every
 // request through an archive stops that sound first, so only the latest one can be it.
 const RESDATFILE* g_asyncSource = nullptr;
+
+// The Windows-1250 lower-casing of AnsiString::LowerCase, applied to raw bytes in place:
+// the directory and every lookup would otherwise build two throwaway texts per name.
+struct LowerTable {
+    unsigned char map[256];
+    LowerTable() {
+        for (int b = 0; b < 256; ++b) map[b] = cp1250::Lower(static_cast<unsigned char>(b));
+    }
+};
+const LowerTable& Lowering() {
+    static const LowerTable table;
+    return table;
+}
 
 std::int32_t ReadInt32(const std::uint8_t* p) {
     std::uint32_t u = static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
@@ -46,48 +61,68 @@ RESDATFILE::~RESDATFILE() {
 }
 
 void RESDATFILE::ReadDirectory() {
-    std::vector<std::uint8_t> block(kDirectoryBlock);
+    // Left uninitialised: only the bytes actually read are ever looked at.
+    std::unique_ptr<std::uint8_t[]> buffer(new std::uint8_t[kDirectoryBlock]);
+    std::uint8_t* const block = buffer.get();
     if (std::fseek(file_.get(), 0, SEEK_SET) != 0) return;
-    const std::size_t got = std::fread(block.data(), 1, block.size(), file_.get());
+    const std::size_t got = std::fread(block, 1, kDirectoryBlock, file_.get());
     if (got < 4) return;
 
-    const std::int32_t count = ReadInt32(block.data());
+    const std::int32_t count = ReadInt32(block);
     if (count <= 0) return;
+
+    // Records are parsed into views of the block and sorted there; the entries are built
+    // afterwards in their final order, so sorting moves no texts.
+    struct Record {
+        std::string_view name;
+        std::int32_t offset, size;
+        std::uint8_t type;
+    };
+    std::vector<Record> records;
     // Never trust the count for the reservation: a record takes at least 17 bytes.
-    entries.reserve(std::min<std::size_t>(static_cast<std::size_t>(count), got / kRecordOverhead));
+    records.reserve(std::min<std::size_t>(static_cast<std::size_t>(count), got / kRecordOverhead));
 
     // A count or records running past the bytes read end the directory at the last
     // complete record.
+    const unsigned char* lower = Lowering().map;
     std::size_t cursor = 4;
     for (std::int32_t i = 0; i < count; ++i) {
         const std::size_t nameStart = cursor + 4;
         if (nameStart >= got) break;
-        const auto* zero = static_cast<const std::uint8_t*>(std::memchr(block.data() + nameStart, 0, got - nameStart));
+        const auto* zero = static_cast<const std::uint8_t*>(std::memchr(block + nameStart, 0, got - nameStart));
         if (!zero) break;
-        const std::size_t nameLength = static_cast<std::size_t>(zero - (block.data() + nameStart));
+        const std::size_t nameLength = static_cast<std::size_t>(zero - (block + nameStart));
         if (cursor + nameLength + kRecordOverhead > got) break;
 
+        for (std::size_t k = 0; k < nameLength; ++k) block[nameStart + k] = lower[block[nameStart + k]];
         const std::uint8_t* fields = zero + 1;
-        FILEENTRY e;
-        e.name = AnsiString(reinterpret_cast<const char*>(block.data() + nameStart), nameLength).LowerCase();
-        e.offset = ReadInt32(fields);
-        e.size = ReadInt32(fields + 4);
-        e.type = fields[8];
-        if (e.type == kEntryUnknown) e.type = TypeFromName(e.name);
-        entries.push_back(std::move(e));
+        Record r{std::string_view(reinterpret_cast<const char*>(block + nameStart), nameLength), ReadInt32(fields),
+                 ReadInt32(fields + 4), fields[8]};
+        if (r.type == kEntryUnknown) r.type = TypeFromName(r.name);
+        records.push_back(r);
         cursor += nameLength + kRecordOverhead;
     }
 
-    std::sort(entries.begin(), entries.end(), [](const FILEENTRY& a, const FILEENTRY& b) { return a.name < b.name; });
+    // Byte order with bytes unsigned, a prefix first: the order AnsiString compares in.
+    // Archives are usually written sorted already, which costs one pass.
+    auto less = [](const Record& a, const Record& b) { return a.name < b.name; };
+    if (!std::is_sorted(records.begin(), records.end(), less)) std::sort(records.begin(), records.end(), less);
+
+    entries.reserve(records.size());
+    for (const Record& r : records) entries.push_back(FILEENTRY{AnsiString(r.name), r.size, r.offset, r.type});
 }
 
-std::uint8_t RESDATFILE::TypeFromName(const AnsiString& name) {
-    std::string_view n = name.view();
-    const std::size_t folderEnd = n.find_last_of("\\/:");
-    std::string_view file = folderEnd == std::string_view::npos ? n : n.substr(folderEnd + 1);
+std::uint8_t RESDATFILE::TypeFromName(std::string_view n) {
+    // The file-name part: after the last folder or drive separator.
+    std::size_t fileStart = n.size();
+    while (fileStart > 0 && n[fileStart - 1] != '\\' && n[fileStart - 1] != '/' && n[fileStart - 1] != ':') --fileStart;
+    const std::string_view file = n.substr(fileStart);
     const std::size_t dot = file.rfind('.');
-    if (dot == std::string_view::npos) return kEntryUnknown;
-    AnsiString ext = AnsiString(file.substr(dot)).LowerCase();
+    if (dot == std::string_view::npos || file.size() - dot > 5) return kEntryUnknown;
+    char buffer[5];
+    const std::size_t length = file.size() - dot;
+    for (std::size_t k = 0; k < length; ++k) buffer[k] = static_cast<char>(Lowering().map[static_cast<unsigned char>(file[dot + k])]);
+    const std::string_view ext(buffer, length);
     if (ext == ".jpg" || ext == ".jpeg") return kEntryJpeg;
     if (ext == ".txt") return kEntryText;
     if (ext == ".wav") return kEntryWave;
@@ -96,11 +131,13 @@ std::uint8_t RESDATFILE::TypeFromName(const AnsiString& name) {
 }
 
 int RESDATFILE::FindEntry(const AnsiString& name) const {
-    const AnsiString key = name.LowerCase();
+    std::string key(name.view());
+    for (char& c : key) c = static_cast<char>(Lowering().map[static_cast<unsigned char>(c)]);
+    const std::string_view wanted(key);
     std::size_t lo = 0, hi = entries.size();
     while (lo < hi) {
         const std::size_t mid = (lo + hi) / 2;
-        const auto order = entries[mid].name <=> key;
+        const auto order = entries[mid].name.view() <=> wanted;
         if (order == 0) return static_cast<int>(mid);
         if (order > 0) hi = mid;
         else lo = mid + 1;

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "AnsiString.h"
@@ -63,7 +64,8 @@ public:
     bool ReadEntry(int index, std::vector<std::uint8_t>& out) const;
 
     // Type code for a name by its extension (.txt 1, .jpg/.jpeg 2, .wav 3, .bmp 4, else 255).
-    static std::uint8_t TypeFromName(const AnsiString& name);
+    static std::uint8_t TypeFromName(std::string_view name);
+    static std::uint8_t TypeFromName(const AnsiString& name) { return TypeFromName(name.view()); }
 
     AnsiString path;
     std::vector<FILEENTRY> entries;  // sorted by name, bytes unsigned
