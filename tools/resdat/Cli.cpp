@@ -42,7 +42,7 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-std::string Quote(const std::string& s) { return "'" + s + "'"; }
+std::string Quote(const std::string& s) { return Quoted(s); }
 
 // Opens the archive the way the module does, but says why it could not.
 struct OpenArchive {

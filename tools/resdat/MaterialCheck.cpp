@@ -64,10 +64,10 @@ public:
         if (total > kMaxWords) Add(MaterialProblem::TooManyWords, std::to_string(total) + " words");
         else if (total >= kMaxWords && !numbered) Add(MaterialProblem::LongLineWithoutNumber, std::to_string(total) + " words");
         for (const auto& w : words)
-            if (w.size() > kMaxWordBytes) Add(MaterialProblem::LongWord, "'" + Show(w) + "', " + std::to_string(w.size()) + " bytes");
+            if (w.size() > kMaxWordBytes) Add(MaterialProblem::LongWord, Quoted(Show(w)) + ", " + std::to_string(w.size()) + " bytes");
         for (const auto& w : words) {
             const std::size_t comma = w.find(',');
-            if (comma != std::string::npos && comma + 1 != w.size()) Add(MaterialProblem::CommaInsideWord, "'" + Show(w) + "'");
+            if (comma != std::string::npos && comma + 1 != w.size()) Add(MaterialProblem::CommaInsideWord, Quoted(Show(w)));
         }
         Items(words);
     }
@@ -130,7 +130,7 @@ private:
         } else {
             bool found = false;
             for (const auto& it : items) found |= answered && it == answer;
-            if (!found) Add(MaterialProblem::MarkNotAnItem, "'" + Show(answer) + "'");
+            if (!found) Add(MaterialProblem::MarkNotAnItem, Quoted(Show(answer)));
         }
     }
 

@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Quote(const fs::path& p) { return "'" + p.string() + "'"; }
+std::string Quote(const fs::path& p) { return Quoted(p.string()); }
 std::string Prefix(const PackSource& s) { return s.origin.empty() ? std::string() : s.origin + ": "; }
 std::string SystemError(int err) { return std::strerror(err); }
 

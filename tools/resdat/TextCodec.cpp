@@ -74,6 +74,15 @@ std::string Describe(const CodecProblem& problem) {
     return text + " has no Windows-1250 form";
 }
 
+std::string Quoted(std::string_view text) {
+    std::string q;
+    q.reserve(text.size() + 2);
+    q += '\'';
+    q += text;
+    q += '\'';
+    return q;
+}
+
 std::string_view SkipBom(std::string_view utf8) {
     return utf8.starts_with("\xEF\xBB\xBF") ? utf8.substr(3) : utf8;
 }

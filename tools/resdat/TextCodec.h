@@ -19,5 +19,8 @@ bool Utf8ToCp1250(std::string_view utf8, std::string& out, CodecProblem* problem
 // "character U+044F 'я' has no Windows-1250 form" or "malformed UTF-8".
 std::string Describe(const CodecProblem& problem);
 
+// 'text', for messages.
+std::string Quoted(std::string_view text);
+
 // Drops a leading UTF-8 byte order mark.
 std::string_view SkipBom(std::string_view utf8);
