@@ -18,6 +18,7 @@
 #include <functional>
 #include <stdexcept>
 
+#include "Clock.h"
 #include "Component.h"
 #include "Control.h"
 #include "Form.h"

@@ -95,6 +95,8 @@ public:
     // Runs OnCreate; called by CreateForm.
     void AfterConstruction();
 
+    void PaintControl(TCanvas& canvas) override;
+
 protected:
     virtual void DoShow();
     virtual void DoHide();
@@ -111,6 +113,7 @@ private:
     void CloseModal();
     void ControlLeaving(TControl* control);  // a control leaves the form: drop it from the focus
     friend class TControl;
+    friend class TWinControl;
 
     TFormBorderStyle borderStyle_ = bsSizeable;
     TPosition position_ = poDesigned;

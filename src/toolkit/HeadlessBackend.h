@@ -10,8 +10,8 @@
 // (and delivers it) or by the whole timeout. So the application's loop, a modal showing
 // included, runs a training on virtual time at full speed. With the real clock it sleeps.
 // A wait that could never end (no timeout, nothing scheduled) throws EHeadlessStall, and so
-// does virtual time running past the stall limit: a test that forgot to close a modal form
-// fails instead of hanging.
+// does waiting through more virtual time than the stall budget with no input from the test
+// in between: a test that forgot to close a modal form fails instead of hanging.
 #pragma once
 
 #include <cstdint>
@@ -78,9 +78,9 @@ public:
     void After(std::int64_t delayMs, std::function<void()> action);
     std::size_t PendingActions() const { return actions_.size(); }
 
-    // Virtual time beyond which waiting throws EHeadlessStall (default: two days from the
-    // moment the backend was made).
-    void SetStallLimitMs(std::int64_t atMs) { stallAtMs_ = atMs; }
+    // Virtual time that waits may take without any input or scheduled action in between
+    // before waiting throws EHeadlessStall (default: two days).
+    void SetStallBudgetMs(std::int64_t ms) { stallBudgetMs_ = ms; }
 
     // --- Message boxes
     struct RecordedMessage {
@@ -105,5 +105,7 @@ private:
     int updates_ = 0;
     std::deque<InputEvent> queue_;
     std::multimap<std::int64_t, std::function<void()>> actions_;
-    std::int64_t stallAtMs_;
+    void Waited(std::int64_t ms);
+    std::int64_t stallBudgetMs_ = 2LL * 24 * 3600 * 1000;
+    std::int64_t idleMs_ = 0;
 };

@@ -17,3 +17,8 @@ TBitmap RenderForm(TForm& form);
 // Classic 3-D edges, one pixel per step, `width` steps inwards: `topLeft` on the top and
 // left edges, `bottomRight` on the bottom and right. Returns the rectangle inside.
 TRect Frame3D(TCanvas& canvas, TRect r, TColor topLeft, TColor bottomRight, int width);
+
+// The common part of two rectangles (empty, never inverted, when they do not meet).
+TRect IntersectRect(const TRect& a, const TRect& b);
+// Narrows the canvas clip to `local` (canvas coordinates, relative to the origin).
+void ClipTo(TCanvas& canvas, const TRect& local);

@@ -1,0 +1,243 @@
+#include "Dispatch.h"
+
+#include <algorithm>
+
+#include "Application.h"
+#include "Button.h"
+#include "ComboBox.h"
+#include "Control.h"
+#include "Form.h"
+#include "VirtualKeys.h"
+
+EventDispatch& EventDispatch::Instance() {
+    static EventDispatch instance;
+    return instance;
+}
+
+namespace {
+
+bool Alive(const std::weak_ptr<const void>& token) { return !token.expired(); }
+
+TShiftState WithButton(TShiftState shift, TMouseButton button) {
+    switch (button) {
+    case mbLeft: return shift | ssLeft;
+    case mbRight: return shift | ssRight;
+    case mbMiddle: return shift | ssMiddle;
+    }
+    return shift;
+}
+
+// Point in form client coordinates -> the control's own coordinates.
+TPoint Local(const TControl* control, int x, int y) {
+    TPoint o = control->OriginInForm();
+    return {x - o.X, y - o.Y};
+}
+
+// The button of `form` that a dialog key presses: the Default one for Enter, the Cancel one
+// for Escape. Only buttons that are showing and enabled count.
+TButton* DialogButton(TWinControl* parent, bool wantDefault) {
+    for (int i = 0; i < parent->ControlCount(); ++i) {
+        TControl* c = parent->Controls(i);
+        if (!c->Visible() || !c->Enabled()) continue;
+        if (auto* b = dynamic_cast<TButton*>(c); b && (wantDefault ? b->Default() : b->Cancel())) return b;
+        if (auto* w = dynamic_cast<TWinControl*>(c))
+            if (TButton* found = DialogButton(w, wantDefault)) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void EventDispatch::Deliver(const InputEvent& event) {
+    TForm* form = event.form;
+    if (!form) return;
+    // A form may have gone between the window system's event and now.
+    if (std::find(forms_.begin(), forms_.end(), form) == forms_.end()) return;
+    try {
+        switch (event.kind) {
+        case InputEventKind::CloseRequest:
+            if (form->Visible() && form->Enabled()) form->Close();
+            return;
+        case InputEventKind::Resized:
+            form->SetBounds(form->Left(), form->Top(), event.width + (form->Width() - form->ClientWidth()),
+                            event.height + (form->Height() - form->ClientHeight()));
+            return;
+        default:
+            break;
+        }
+        // Input goes only to shown forms that take it (a modal showing disables the others).
+        if (!form->Visible() || !form->Enabled()) return;
+        switch (event.kind) {
+        case InputEventKind::MouseDown: MouseDown(*form, event); break;
+        case InputEventKind::MouseUp: MouseUp(*form, event); break;
+        case InputEventKind::MouseMove: MouseMove(*form, event); break;
+        case InputEventKind::KeyDown: KeyDown(*form, event); break;
+        case InputEventKind::KeyUp: KeyUp(*form, event); break;
+        case InputEventKind::KeyPress: KeyPress(*form, event); break;
+        default: break;
+        }
+    } catch (...) {
+        if (Application) Application->HandleException(std::current_exception());
+        else throw;
+    }
+}
+
+void EventDispatch::MouseDown(TForm& form, const InputEvent& e) {
+    Activate(&form);
+    // An open list takes the click; a click elsewhere only closes it.
+    if (TComboBox* combo = OpenDropDown()) {
+        if (GetParentForm(combo) == &form && combo->DropDownRect().Contains(e.x, e.y)) {
+            if (e.button == mbLeft) combo->DropDownClick(e.x, e.y);
+            return;
+        }
+        combo->SetDroppedDown(false);
+        TPoint o = combo->OriginInForm();
+        if (TRect{o.X, o.Y, o.X + combo->Width(), o.Y + combo->Height()}.Contains(e.x, e.y)) return;
+    }
+    TControl* target = form.ControlAtPos(e.x, e.y);
+    if (!target) target = &form;
+    auto alive = target->LifeToken();
+    // Pressing a control that takes the focus gives it the focus first (its OnExit/OnEnter
+    // handlers run before the mouse handlers).
+    if (auto* w = dynamic_cast<TWinControl*>(target); w && w != &form && w->CanFocus()) {
+        w->SetFocus();
+        if (!Alive(alive)) return;
+    }
+    capture_ = target;
+    captureAlive_ = alive;
+    TPoint p = Local(target, e.x, e.y);
+    target->MouseDown(e.button, WithButton(e.shift, e.button), p.X, p.Y);
+}
+
+void EventDispatch::MouseUp(TForm& form, const InputEvent& e) {
+    TControl* target = Captured();
+    if (!target || GetParentForm(target) != &form) {
+        target = form.ControlAtPos(e.x, e.y);
+        if (!target) target = &form;
+    }
+    TPoint p = Local(target, e.x, e.y);
+    auto alive = target->LifeToken();
+    target->MouseUp(e.button, e.shift, p.X, p.Y);
+    // Released after the handlers, so that MouseUp still sees the capture.
+    if (capture_ == target || !Alive(alive)) {
+        capture_ = nullptr;
+        captureAlive_.reset();
+    }
+}
+
+void EventDispatch::MouseMove(TForm& form, const InputEvent& e) {
+    TControl* target = Captured();
+    if (!target || GetParentForm(target) != &form) {
+        target = form.ControlAtPos(e.x, e.y);
+        if (!target) target = &form;
+    }
+    TPoint p = Local(target, e.x, e.y);
+    target->MouseMove(e.shift, p.X, p.Y);
+}
+
+void EventDispatch::KeyDown(TForm& form, const InputEvent& e) {
+    int key = e.key;
+    TWinControl* target = form.ActiveControl();
+    if (!target || !target->CanFocus()) target = &form;
+    auto formAlive = form.LifeToken();
+    auto targetAlive = target->LifeToken();
+    if (form.KeyPreview() && target != &form) {
+        form.KeyDown(key, e.shift);
+        if (key == 0 || !Alive(formAlive) || !Alive(targetAlive)) return;
+    }
+    target->KeyDown(key, e.shift);
+    if (key == 0 || !Alive(formAlive)) return;
+    // Dialog keys the focused control left alone.
+    const TShiftState mods = e.shift.Keys();
+    if (key == VK_TAB && !mods.Contains(ssCtrl) && !mods.Contains(ssAlt)) {
+        form.SelectNext(!mods.Contains(ssShift));
+    } else if (key == VK_RETURN && mods.Empty()) {
+        if (TButton* b = DialogButton(&form, true); b && b != target) b->Click();
+    } else if (key == VK_ESCAPE && mods.Empty()) {
+        if (TButton* b = DialogButton(&form, false)) b->Click();
+    }
+}
+
+void EventDispatch::KeyUp(TForm& form, const InputEvent& e) {
+    int key = e.key;
+    TWinControl* target = form.ActiveControl();
+    if (!target || !target->CanFocus()) target = &form;
+    auto formAlive = form.LifeToken();
+    auto targetAlive = target->LifeToken();
+    if (form.KeyPreview() && target != &form) {
+        form.KeyUp(key, e.shift);
+        if (key == 0 || !Alive(formAlive) || !Alive(targetAlive)) return;
+    }
+    target->KeyUp(key, e.shift);
+}
+
+void EventDispatch::KeyPress(TForm& form, const InputEvent& e) {
+    char ch = e.ch;
+    TWinControl* target = form.ActiveControl();
+    if (!target || !target->CanFocus()) target = &form;
+    auto formAlive = form.LifeToken();
+    auto targetAlive = target->LifeToken();
+    if (form.KeyPreview() && target != &form) {
+        form.KeyPress(ch);
+        if (ch == 0 || !Alive(formAlive) || !Alive(targetAlive)) return;
+    }
+    target->KeyPress(ch);
+}
+
+TControl* EventDispatch::Captured() const { return Alive(captureAlive_) ? capture_ : nullptr; }
+
+void EventDispatch::ControlLeaving(const TControl* control) {
+    auto inside = [control](const TControl* c) {
+        for (; c; c = c->Parent())
+            if (c == control) return true;
+        return false;
+    };
+    if (TControl* c = Captured(); c && inside(c)) {
+        capture_ = nullptr;
+        captureAlive_.reset();
+    }
+    if (TComboBox* combo = OpenDropDown(); combo && inside(combo)) {
+        dropDown_ = nullptr;
+        dropDownAlive_.reset();
+    }
+}
+
+void EventDispatch::SetOpenDropDown(TComboBox* combo) {
+    if (TComboBox* open = OpenDropDown(); open && open != combo) {
+        dropDown_ = nullptr;
+        open->SetDroppedDown(false);
+    }
+    dropDown_ = combo;
+    dropDownAlive_ = combo ? combo->LifeToken() : std::weak_ptr<const void>();
+}
+
+TComboBox* EventDispatch::OpenDropDown() const { return Alive(dropDownAlive_) ? dropDown_ : nullptr; }
+
+void EventDispatch::FormCreated(TForm* form) { forms_.push_back(form); }
+
+void EventDispatch::FormDestroyed(TForm* form) {
+    forms_.erase(std::remove(forms_.begin(), forms_.end(), form), forms_.end());
+    activation_.erase(std::remove(activation_.begin(), activation_.end(), form), activation_.end());
+}
+
+void EventDispatch::Activate(TForm* form) {
+    TForm* before = ActiveForm();
+    // Hidden forms drop out of the history; `form` (if any) goes to its end.
+    activation_.erase(std::remove_if(activation_.begin(), activation_.end(),
+                                     [form](TForm* f) { return f == form || !f->Visible(); }),
+                      activation_.end());
+    if (form && form->Visible()) activation_.push_back(form);
+    TForm* after = ActiveForm();
+    if (after == before) return;
+    if (before && before->OnDeactivate) before->OnDeactivate(before);
+    if (after && after->OnActivate) after->OnActivate(after);
+}
+
+TForm* EventDispatch::ActiveForm() const {
+    // The innermost modal form wins: it is the one that was shown last among the modal ones.
+    for (auto it = activation_.rbegin(); it != activation_.rend(); ++it)
+        if ((*it)->Visible() && (*it)->Modal()) return *it;
+    for (auto it = activation_.rbegin(); it != activation_.rend(); ++it)
+        if ((*it)->Visible()) return *it;
+    return nullptr;
+}

@@ -1,0 +1,160 @@
+#include "Label.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// Lines of a text: split at line breaks and, with a wrap width, between words so that each
+// line fits (a word longer than the width gets a line of its own).
+std::vector<AnsiString> Lines(const AnsiString& text, const TFont& font, int wrapWidth) {
+    std::vector<AnsiString> lines;
+    const std::string_view all = text.view();
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t end = all.find('\n', start);
+        std::string_view line = all.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (wrapWidth < 0 || line.empty()) {
+            lines.emplace_back(line);
+        } else {
+            std::string current;
+            std::size_t i = 0;
+            while (i < line.size()) {
+                std::size_t j = line.find(' ', i);
+                std::string_view word = line.substr(i, j == std::string_view::npos ? std::string_view::npos : j - i);
+                std::string tryLine = current.empty() ? std::string(word) : current + " " + std::string(word);
+                if (!current.empty() && fonts::Measure(font, AnsiString(tryLine)).X > wrapWidth) {
+                    lines.emplace_back(current);
+                    current = std::string(word);
+                } else {
+                    current = tryLine;
+                }
+                if (j == std::string_view::npos) break;
+                i = j + 1;
+            }
+            lines.emplace_back(current);
+        }
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+    return lines;
+}
+
+// An empty line measures as one space, so that it keeps a line's height.
+TPoint MeasureLine(const TFont& font, const AnsiString& line) { return fonts::Measure(font, line.IsEmpty() ? AnsiString(" ") : line); }
+
+}  // namespace
+
+AnsiString StripAccelChars(const AnsiString& text) {
+    if (!text.Contains("&")) return text;
+    std::string out;
+    const std::string_view s = text.view();
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '&') {
+            if (i + 1 < s.size() && s[i + 1] == '&') {
+                out += '&';
+                ++i;
+            }
+            continue;
+        }
+        out += s[i];
+    }
+    return AnsiString(out);
+}
+
+TLabel::TLabel(TComponent* owner) : TGraphicControl(owner) {
+    SetParentColor(true);
+    SetBounds(0, 0, 65, 17);
+    TControl::SetAutoSize(true);
+    AdjustSize();
+}
+
+AnsiString TLabel::DisplayText() const { return showAccelChar_ ? StripAccelChars(Text()) : Text(); }
+
+void TLabel::SetAlignment(TAlignment alignment) {
+    if (alignment == alignment_) return;
+    alignment_ = alignment;
+    Invalidate();
+}
+
+void TLabel::SetLayout(TTextLayout layout) {
+    if (layout == layout_) return;
+    layout_ = layout;
+    Invalidate();
+}
+
+void TLabel::SetTransparent(bool on) {
+    if (on == transparent_) return;
+    transparent_ = on;
+    Invalidate();
+}
+
+void TLabel::SetWordWrap(bool on) {
+    if (on == wordWrap_) return;
+    wordWrap_ = on;
+    AdjustSize();
+    Invalidate();
+}
+
+void TLabel::SetShowAccelChar(bool on) {
+    if (on == showAccelChar_) return;
+    showAccelChar_ = on;
+    AdjustSize();
+    Invalidate();
+}
+
+void TLabel::SetAutoSize(bool on) {
+    TControl::SetAutoSize(on);
+    Invalidate();
+}
+
+void TLabel::TextChanged() {
+    AdjustSize();
+    Invalidate();
+}
+
+void TLabel::FontChanged() { TControl::FontChanged(); }
+
+void TLabel::AdjustSize() {
+    if (!AutoSize() || Align() != alNone) return;
+    const auto lines = Lines(DisplayText(), Font(), wordWrap_ ? std::max(1, Width()) : -1);
+    int w = 0, h = 0;
+    for (const AnsiString& line : lines) {
+        TPoint size = MeasureLine(Font(), line);
+        w = std::max(w, size.X);
+        h += size.Y;
+    }
+    if (wordWrap_) w = Width();
+    int left = Left();
+    if (alignment_ == taRightJustify) left = Left() + Width() - w;
+    SetBounds(left, Top(), w, h);
+}
+
+void TLabel::PaintControl(TCanvas& canvas) {
+    const TRect r = ClientRect();
+    if (!transparent_) {
+        canvas.Brush.Color = Color();
+        canvas.Brush.Style = bsSolid;
+        canvas.FillRect(r);
+    }
+    canvas.Brush.Style = bsClear;
+    if (!EffectivelyEnabled()) canvas.Font.SetColor(clGrayText);
+    const auto lines = Lines(DisplayText(), canvas.Font, wordWrap_ ? r.Width() : -1);
+    std::vector<TPoint> sizes;
+    int total = 0;
+    for (const AnsiString& line : lines) {
+        sizes.push_back(MeasureLine(canvas.Font, line));
+        total += sizes.back().Y;
+    }
+    int y = 0;
+    if (layout_ == tlCenter) y = (r.Height() - total) / 2;
+    else if (layout_ == tlBottom) y = r.Height() - total;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        int x = 0;
+        if (alignment_ == taCenter) x = (r.Width() - sizes[i].X) / 2;
+        else if (alignment_ == taRightJustify) x = r.Width() - sizes[i].X;
+        if (!lines[i].IsEmpty()) canvas.TextOut(x, y, lines[i]);
+        y += sizes[i].Y;
+    }
+}
