@@ -152,7 +152,9 @@ void EventDispatch::KeyDown(TForm& form, const InputEvent& e) {
     if (key == VK_TAB && !mods.Contains(ssCtrl) && !mods.Contains(ssAlt)) {
         form.SelectNext(!mods.Contains(ssShift));
     } else if (key == VK_RETURN && mods.Empty()) {
-        if (TButton* b = DialogButton(&form, true); b && b != target) b->Click();
+        // Enter presses the focused button, or else the form's default button.
+        if (auto* focused = dynamic_cast<TButton*>(target)) focused->Click();
+        else if (TButton* b = DialogButton(&form, true)) b->Click();
     } else if (key == VK_ESCAPE && mods.Empty()) {
         if (TButton* b = DialogButton(&form, false)) b->Click();
     }
