@@ -1,0 +1,142 @@
+// A temporary executable folder holding a small archive, a virtual clock at 14 May 2013,
+// 12:00:00, ISO date and time formats and a fixed random seed; the engine logs into the
+// folder's Log/qel_ZarvelinCzyt.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CZarvelinCzyt.h"
+#include "Clock.h"
+#include "IExerciseWindowLink.h"
+#include "MaterialLoader.h"
+#include "Mytime.h"
+#include "Random.h"
+#include "SystemServices.h"
+
+namespace engine_test {
+
+namespace fs = std::filesystem;
+
+inline void Put32(std::string& out, std::int32_t v) {
+    for (int i = 0; i < 4; ++i) out += static_cast<char>((static_cast<std::uint32_t>(v) >> (8 * i)) & 0xFF);
+}
+
+// An archive holding the material text (UTF-8 here, Windows-1250 in the file).
+inline void WriteArchive(const std::string& path, const std::string& utf8Material) {
+    const std::string name = kMaterialEntryName;
+    const std::string bytes = AnsiString::FromUtf8(utf8Material).str();
+    std::string out;
+    Put32(out, 1);
+    Put32(out, 0);
+    out += name;
+    out += '\0';
+    Put32(out, static_cast<std::int32_t>(4 + name.size() + 17));
+    Put32(out, static_cast<std::int32_t>(bytes.size()));
+    Put32(out, 1);
+    out += bytes;
+    std::ofstream(path, std::ios::binary) << out;
+}
+
+// Material with the given number of sets per level; set s of level l (both 1-based) is
+// "L<l>S<s>a, L<l>S<s>b, <b>L<l>S<s>x</b>".
+inline std::string Levels(const std::vector<int>& setCounts) {
+    // Appends only: GCC 12 warns falsely (-Wrestrict) about literal + to_string in Release.
+    std::string text;
+    for (std::size_t l = 0; l < setCounts.size(); ++l) {
+        text.append("POZIOM ").append(std::to_string(l + 1)).append("\n");
+        for (int s = 1; s <= setCounts[l]; ++s) {
+            std::string id("L");
+            id.append(std::to_string(l + 1)).append("S").append(std::to_string(s));
+            text.append(std::to_string(s)).append(". ").append(id).append("a, ").append(id).append("b, <b>").append(id).append("x</b>\n");
+        }
+    }
+    return text;
+}
+
+inline TDateTime Seconds(double s) { return s / 86400.0; }
+
+// A finished task's record.
+inline CWyniki Rec(bool correct, double seconds, int timedOut = 0, int corrections = 0, int level = 1) {
+    CWyniki r;
+    r.correct = correct;
+    r.answerTime = Seconds(seconds);
+    r.timedOut = timedOut;
+    r.corrections = corrections;
+    r.level = level;
+    return r;
+}
+
+struct RecordingWindow final : IExerciseWindowLink {
+    int ends = 0;
+    void ShowTrainingEnd() override { ++ends; }
+};
+
+class EngineFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/enginetest-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        root = pattern;
+        sys.exeFolder = AnsiString::FromUtf8(root);
+        SetSystem(&sys);
+        clock.SetNow(EncodeDate(2013, 5, 14) + 0.5);
+        SetClock(&clock);
+        savedFormats = FormatSettings();
+        FormatSettings() = TFormatSettings{};
+        GlobalRandom().Seed(1);
+    }
+    void TearDown() override {
+        FormatSettings() = savedFormats;
+        SetClock(nullptr);
+        SetSystem(nullptr);
+        fs::remove_all(root);
+    }
+
+    std::string ArchivePath() const { return root + "/qel_ZarvelinCzyt.dat"; }
+    std::string LogPath() const { return root + "/Log/qel_ZarvelinCzyt/2013-05-14.log"; }
+
+    // An engine on `utf8Material`, loaded, with the window link installed.
+    std::unique_ptr<CZarvelinCzyt> Engine(const std::string& utf8Material) {
+        WriteArchive(ArchivePath(), utf8Material);
+        auto engine = std::make_unique<CZarvelinCzyt>();
+        engine->SetWindowLink(&window);
+        EXPECT_TRUE(engine->LoadMaterial());
+        return engine;
+    }
+
+    // The texts of the day's log lines (time stamp removed), as UTF-8.
+    std::vector<std::string> LogLines() const {
+        std::ifstream in(LogPath(), std::ios::binary);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);) {
+            const auto mark = line.find(" > ");
+            EXPECT_NE(mark, std::string::npos) << line;
+            if (mark != std::string::npos) lines.push_back(AnsiString(line.substr(mark + 3)).ToUtf8());
+        }
+        return lines;
+    }
+    // The log lines after the material load's two lines.
+    std::vector<std::string> EngineLogLines() const {
+        std::vector<std::string> lines = LogLines();
+        if (lines.size() >= 2) lines.erase(lines.begin(), lines.begin() + 2);
+        return lines;
+    }
+
+    void Advance(double seconds) { clock.Advance(static_cast<std::int64_t>(seconds * 1000.0 + 0.5)); }
+
+    std::string root;
+    ScriptedSystem sys;
+    VirtualClock clock;
+    TFormatSettings savedFormats;
+    RecordingWindow window;
+};
+
+}  // namespace engine_test
