@@ -26,7 +26,8 @@ void TimerQueue::Remove(TTimer* timer) { armed_.erase(std::remove(armed_.begin()
 TTimer* TimerQueue::Next() const {
     TTimer* best = nullptr;
     for (TTimer* t : armed_)
-        if (!best || t->dueAt_ < best->dueAt_ || (t->dueAt_ == best->dueAt_ && t->sequence_ < best->sequence_)) best = t;
+        if (t->running_) continue;
+        else if (!best || t->dueAt_ < best->dueAt_ || (t->dueAt_ == best->dueAt_ && t->sequence_ < best->sequence_)) best = t;
     return best;
 }
 
@@ -43,7 +44,7 @@ void TimerQueue::FireDue() {
         const std::int64_t now = CurrentClock().Milliseconds();
         TTimer* timer = nullptr;
         for (TTimer* t : armed_) {
-            if (t->dueAt_ > now || std::find(fired.begin(), fired.end(), t) != fired.end()) continue;
+            if (t->dueAt_ > now || t->running_ || std::find(fired.begin(), fired.end(), t) != fired.end()) continue;
             if (!timer || t->dueAt_ < timer->dueAt_ || (t->dueAt_ == timer->dueAt_ && t->sequence_ < timer->sequence_)) timer = t;
         }
         if (!timer) return;
@@ -51,12 +52,15 @@ void TimerQueue::FireDue() {
         const std::uint64_t sequence = timer->sequence_;
         const std::int64_t due = timer->dueAt_;
         auto alive = timer->LifeToken();
+        timer->running_ = true;
         try {
             timer->Timer();
         } catch (...) {
+            if (!alive.expired()) timer->running_ = false;
             if (Application) Application->HandleException(std::current_exception());
         }
         if (alive.expired()) continue;
+        timer->running_ = false;
         // Re-armed or stopped by the handler: that stands. Otherwise the next tick is one
         // interval after this one, or at once if that moment has passed already.
         if (timer->armed_ && timer->sequence_ == sequence) {

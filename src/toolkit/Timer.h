@@ -5,7 +5,9 @@
 // timers in due order (equal moments in the order they were armed). After firing, the next
 // tick is due one interval after the last; ticks missed while a handler blocked are not made
 // up, at most one follows late. Setting Enabled or Interval re-arms the timer from the
-// current moment, also from inside its own handler; disabling it there stops it.
+// current moment, also from inside its own handler; disabling it there stops it. A timer
+// never fires inside its own handler, even when the handler runs a nested loop (a modal
+// form, a message box): the nested loop waits for the other timers only.
 #pragma once
 
 #include <cstdint>
@@ -41,6 +43,7 @@ private:
     bool enabled_ = true;
     unsigned interval_ = 1000;
     bool armed_ = false;
+    bool running_ = false;          // its handler is on the stack
     std::int64_t dueAt_ = 0;
     std::uint64_t sequence_ = 0;   // arming order, for equal due moments
 };

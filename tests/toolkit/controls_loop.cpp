@@ -77,6 +77,35 @@ TEST_F(LoopTest, ATimerFreedByItsOwnHandlerStopsQuietly) {
     EXPECT_EQ(app->TimeToNextTimer(), -1);
 }
 
+TEST_F(LoopTest, ATimerNeverFiresInsideItsOwnHandlerWhileOthersGoOnInANestedLoop) {
+    // The tick handler shows a modal form that a second timer closes 3.5 s later.
+    std::vector<std::string> log;
+    TForm* dialog = nullptr;
+    app->CreateForm(dialog);
+    auto* slow = new TTimer(app.get());
+    slow->SetInterval(1000);
+    auto* closer = new TTimer(app.get());
+    closer->SetEnabled(false);
+    closer->SetInterval(3500);
+    closer->OnTimer = [&](TObject*) {
+        log.push_back("close@" + std::to_string(clock.Milliseconds()));
+        closer->SetEnabled(false);
+        dialog->Close();
+    };
+    int depth = 0;
+    slow->OnTimer = [&](TObject*) {
+        log.push_back("tick@" + std::to_string(clock.Milliseconds()) + (depth ? " nested" : ""));
+        if (log.size() == 1) {
+            ++depth;
+            closer->SetEnabled(true);
+            dialog->ShowModal();
+            --depth;
+        }
+    };
+    app->AdvanceTime(6000);
+    EXPECT_EQ(log, (std::vector<std::string>{"tick@1000", "close@4500", "tick@4500", "tick@5500"}));
+}
+
 TEST_F(LoopTest, ModalShowingEndsWhenATimerClosesTheForm) {
     auto* other = ShownForm();
     TForm* dialog = nullptr;
