@@ -270,26 +270,37 @@ TModalResult TForm::ShowModal() {
 
 void TForm::SetActiveControl(TWinControl* control) {
     if (control && (control == this || !ContainsControl(control))) return;
-    if (control == activeControl_) return;
-    // Focus changes from inside OnExit/OnEnter are applied once the running change is done.
-    static thread_local int depth = 0;
-    if (depth > 4) return;
-    ++depth;
-    TWinControl* old = activeControl_;
+    if (control == activeControl_ && !exiting_) return;
+    if (exiting_) {
+        // Called from the leaving control's OnExit: that choice is where the focus goes.
+        pendingFocus_ = control;
+        pendingAlive_ = control ? control->LifeToken() : std::weak_ptr<const void>();
+        pendingSet_ = true;
+        return;
+    }
+    auto formAlive = LifeToken();
     auto targetAlive = control ? control->LifeToken() : std::weak_ptr<const void>();
-    if (old) {
-        old->DoExit();
-        if (activeControl_ != old) {  // the handler moved the focus itself
-            --depth;
-            return;
+    if (TWinControl* old = activeControl_) {
+        exiting_ = old;
+        pendingSet_ = false;
+        try {
+            old->DoExit();
+        } catch (...) {
+            if (!formAlive.expired()) exiting_ = nullptr;
+            throw;
+        }
+        if (formAlive.expired()) return;
+        exiting_ = nullptr;
+        if (pendingSet_) {
+            control = pendingAlive_.expired() ? nullptr : pendingFocus_;
+            targetAlive = pendingAlive_;
+            pendingSet_ = false;
         }
     }
-    if (control && targetAlive.expired()) control = nullptr;
-    if (control && !control->CanFocus()) control = nullptr;
+    if (control && (targetAlive.expired() || !ContainsControl(control) || !control->CanFocus())) control = nullptr;
     activeControl_ = control;
     if (control) control->DoEnter();
     Invalidate();
-    --depth;
 }
 
 void TForm::SelectNext(bool forward) {

@@ -125,4 +125,8 @@ private:
     bool destroying_ = false;
     TModalResult modalResult_ = mrNone;
     TWinControl* activeControl_ = nullptr;
+    TWinControl* exiting_ = nullptr;       // whose OnExit runs right now
+    TWinControl* pendingFocus_ = nullptr;  // where that OnExit sent the focus
+    std::weak_ptr<const void> pendingAlive_;
+    bool pendingSet_ = false;
 };

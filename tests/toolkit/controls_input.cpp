@@ -201,6 +201,26 @@ TEST_F(InputTest, TabMovesTheFocusInTabOrderWithExitBeforeEnter) {
     EXPECT_TRUE(a->Focused());
 }
 
+TEST_F(InputTest, AnExitHandlerThatMovesTheFocusRunsOnceAndDecidesWhereItGoes) {
+    TForm* form = ShownForm();
+    auto* a = Make<TEdit>(form, 0, 0, 50, 20);
+    auto* b = Make<TEdit>(form, 0, 30, 50, 20);
+    auto* c = Make<TEdit>(form, 0, 60, 50, 20);
+    int exits = 0;
+    std::vector<std::string> entered;
+    a->OnExit = [&](TObject*) {
+        ++exits;
+        c->SetFocus();
+    };
+    b->OnEnter = [&](TObject*) { entered.push_back("b"); };
+    c->OnEnter = [&](TObject*) { entered.push_back("c"); };
+    a->SetFocus();
+    b->SetFocus();
+    EXPECT_EQ(exits, 1);
+    EXPECT_TRUE(c->Focused());
+    EXPECT_EQ(entered, (std::vector<std::string>{"c"}));
+}
+
 TEST_F(InputTest, PressingAControlFocusesItAndRunsItsExitHandlersFirst) {
     TForm* form = ShownForm();
     auto* a = Make<TEdit>(form, 0, 0, 50, 20);
