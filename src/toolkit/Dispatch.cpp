@@ -59,8 +59,8 @@ void EventDispatch::Deliver(const InputEvent& event) {
             if (form->Visible() && form->Enabled()) form->Close();
             return;
         case InputEventKind::Resized:
-            form->SetBounds(form->Left(), form->Top(), event.width + (form->Width() - form->ClientWidth()),
-                            event.height + (form->Height() - form->ClientHeight()));
+            form->SetBounds(form->Left(), form->Top(), std::max(0, event.width) + form->FrameWidth(),
+                            std::max(0, event.height) + form->FrameHeight());
             return;
         default:
             break;

@@ -39,7 +39,7 @@ void TForm::SetBorderStyle(TFormBorderStyle style) {
     // The client area keeps its size; the frame grows or shrinks around it.
     const int cw = ClientWidth(), ch = ClientHeight();
     borderStyle_ = style;
-    SetBounds(Left(), Top(), cw + (Width() - ClientWidth()), ch + (Height() - ClientHeight()));
+    SetBounds(Left(), Top(), cw + FrameWidth(), ch + FrameHeight());
     BackendChanged();
 }
 
@@ -73,18 +73,14 @@ void TForm::SetAutoSize(bool on) {
     SetClientHeight(bottom + BorderWidth());
 }
 
-int TForm::ClientWidth() const {
-    if (Parent() || borderStyle_ == bsNone) return Width();
-    return std::max(0, Width() - 2 * kFrame);
-}
+int TForm::FrameWidth() const { return Parent() || borderStyle_ == bsNone ? 0 : 2 * kFrame; }
+int TForm::FrameHeight() const { return Parent() || borderStyle_ == bsNone ? 0 : 2 * kFrame + kCaption; }
 
-int TForm::ClientHeight() const {
-    if (Parent() || borderStyle_ == bsNone) return Height();
-    return std::max(0, Height() - 2 * kFrame - kCaption);
-}
+int TForm::ClientWidth() const { return std::max(0, Width() - FrameWidth()); }
+int TForm::ClientHeight() const { return std::max(0, Height() - FrameHeight()); }
 
-void TForm::SetClientWidth(int v) { SetWidth(v + (Width() - ClientWidth())); }
-void TForm::SetClientHeight(int v) { SetHeight(v + (Height() - ClientHeight())); }
+void TForm::SetClientWidth(int v) { SetWidth(std::max(0, v) + FrameWidth()); }
+void TForm::SetClientHeight(int v) { SetHeight(std::max(0, v) + FrameHeight()); }
 
 void TForm::TextChanged() {
     TWinControl::TextChanged();

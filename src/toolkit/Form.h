@@ -106,6 +106,8 @@ protected:
 private:
     friend class EventDispatch;
     friend class TApplication;
+    int FrameWidth() const;    // what the frame adds to the client size
+    int FrameHeight() const;
     void ApplyPlacement();     // position and window state at showing
     void BackendChanged();     // tells the backend about caption, bounds and style
     void TextChanged() override;

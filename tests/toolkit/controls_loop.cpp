@@ -207,6 +207,8 @@ TEST_F(LoopTest, CentredDialogsAndTheirFrame) {
     app->CreateForm(form);
     form->SetBorderStyle(bsDialog);
     form->SetPosition(poScreenCenter);
+    form->SetClientHeight(100);  // from no size at all: the frame comes on top
+    EXPECT_EQ(form->ClientHeight(), 100);
     form->SetBounds(0, 0, 200, 185);
     EXPECT_EQ(form->ClientWidth(), 200 - 2 * TForm::kFrame);
     EXPECT_EQ(form->ClientHeight(), 185 - 2 * TForm::kFrame - TForm::kCaption);
