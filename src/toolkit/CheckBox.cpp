@@ -89,8 +89,6 @@ void TCheckBox::Click() {
     SetChecked(!checked_, AllowCallback::Yes);
 }
 
-void TCheckBox::MouseUp(TMouseButton button, TShiftState shift, int x, int y) { TWinControl::MouseUp(button, shift, x, y); }
-
 void TCheckBox::KeyUp(int& key, TShiftState shift) {
     auto alive = LifeToken();
     TWinControl::KeyUp(key, shift);

@@ -26,7 +26,6 @@ public:
 
 protected:
     bool Focusable() const override { return true; }
-    void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
     void KeyUp(int& key, TShiftState shift) override;
 
 private:

@@ -303,8 +303,9 @@ bool TWinControl::ContainsControl(const TControl* control) const {
 
 TControl* TWinControl::FindChildControl(const AnsiString& name) const {
     if (name.IsEmpty()) return nullptr;
+    const AnsiString wanted = name.LowerCase();
     for (TControl* c : children_) {
-        if (c->Name() == name) return c;
+        if (c->Name().LowerCase() == wanted) return c;
         if (auto* w = dynamic_cast<TWinControl*>(c))
             if (TControl* found = w->FindChildControl(name)) return found;
     }

@@ -219,7 +219,7 @@ public:
     std::vector<TControl*> StackingOrder() const;
     // Whether `control` is this control or lies anywhere inside it.
     bool ContainsControl(const TControl* control) const;
-    // The child (at any depth) with this name, or null.
+    // The child (at any depth) with this name (letters compared without case), or null.
     TControl* FindChildControl(const AnsiString& name) const;
     // The topmost visible, enabled control under a point (own client coordinates), at any
     // depth; null when the point hits no child.

@@ -67,7 +67,6 @@ TLabel::TLabel(TComponent* owner) : TGraphicControl(owner) {
     SetParentColor(true);
     SetBounds(0, 0, 65, 17);
     TControl::SetAutoSize(true);
-    AdjustSize();
 }
 
 AnsiString TLabel::DisplayText() const { return showAccelChar_ ? StripAccelChars(Text()) : Text(); }
@@ -113,8 +112,6 @@ void TLabel::TextChanged() {
     AdjustSize();
     Invalidate();
 }
-
-void TLabel::FontChanged() { TControl::FontChanged(); }
 
 void TLabel::AdjustSize() {
     if (!AutoSize() || Align() != alNone) return;

@@ -34,7 +34,6 @@ public:
 
 protected:
     void TextChanged() override;
-    void FontChanged() override;
     void AdjustSize() override;
 
 private:

@@ -43,8 +43,6 @@ void TRadioButton::Click() {
     else TControl::Click();
 }
 
-void TRadioButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y) { TWinControl::MouseUp(button, shift, x, y); }
-
 void TRadioButton::KeyUp(int& key, TShiftState shift) {
     auto alive = LifeToken();
     TWinControl::KeyUp(key, shift);
