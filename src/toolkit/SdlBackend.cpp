@@ -64,6 +64,11 @@ SdlBackend::Window* SdlBackend::Find(const TForm& form) {
     return nullptr;
 }
 
+SDL_Window* SdlBackend::WindowOf(const TForm& form) {
+    Window* w = Find(form);
+    return w ? w->window : nullptr;
+}
+
 SdlBackend::Window* SdlBackend::FindById(Uint32 windowId) {
     SDL_Window* window = SDL_GetWindowFromID(windowId);
     if (!window) return nullptr;

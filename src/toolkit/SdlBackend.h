@@ -40,6 +40,9 @@ public:
     void SetCursorVisible(bool visible) override;
     bool WaitForEvents(int timeoutMs) override;
 
+    // The window showing `form`, or null when it is not shown.
+    SDL_Window* WindowOf(const TForm& form);
+
     // Closes every window (the forms stay as they are); used at exit.
     void CloseAllWindows();
 

@@ -1,3 +1,3 @@
-add_executable(test_toolkit_graphics graphics_fonts.cpp graphics_canvas.cpp graphics_sound.cpp)
+add_executable(test_toolkit_graphics graphics_fonts.cpp graphics_canvas.cpp graphics_sound.cpp graphics_sdl.cpp)
 target_link_libraries(test_toolkit_graphics PRIVATE toolkit GTest::gtest_main)
 gtest_discover_tests(test_toolkit_graphics DISCOVERY_MODE PRE_TEST)
