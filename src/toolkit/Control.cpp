@@ -69,8 +69,9 @@ void TControl::SetAutoSize(bool on) {
 TPoint TControl::OriginInForm() const {
     TPoint p;
     for (const TControl* c = this; c && c->parent_; c = c->parent_) {
-        p.X += c->left_;
-        p.Y += c->top_;
+        const TPoint off = c->parent_->ChildOffset();
+        p.X += c->left_ + off.X;
+        p.Y += c->top_ + off.Y;
     }
     return p;
 }
@@ -317,7 +318,8 @@ TControl* TWinControl::ControlAtPos(int x, int y) const {
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         TControl* c = *it;
         if (!c->visible_ || !c->enabled_) continue;
-        const int lx = x - c->left_, ly = y - c->top_;
+        const TPoint off = ChildOffset();
+        const int lx = x - off.X - c->left_, ly = y - off.Y - c->top_;
         if (lx < 0 || ly < 0 || lx >= c->width_ || ly >= c->height_) continue;
         if (auto* w = dynamic_cast<TWinControl*>(c)) {
             if (TControl* inner = w->ControlAtPos(lx, ly)) return inner;

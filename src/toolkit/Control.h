@@ -232,6 +232,9 @@ public:
     void Realign();
     // The rectangle aligned children share, in client coordinates.
     virtual TRect AlignRect() const;
+    // Where the children's coordinate origin lies inside the control: a form's border width
+    // keeps every child, aligned or not, that far from its edges.
+    virtual TPoint ChildOffset() const { return {}; }
 
     // --- Focus
     bool TabStop() const { return tabStop_; }

@@ -69,8 +69,13 @@ void TForm::SetAutoSize(bool on) {
         right = std::max(right, c->Left() + c->Width());
         bottom = std::max(bottom, c->Top() + c->Height());
     }
-    SetClientWidth(right + BorderWidth());
-    SetClientHeight(bottom + BorderWidth());
+    SetClientWidth(right + 2 * BorderWidth());
+    SetClientHeight(bottom + 2 * BorderWidth());
+}
+
+TRect TForm::AlignRect() const {
+    // In child coordinates, which already start inside the border.
+    return Rect(0, 0, std::max(0, ClientWidth() - 2 * BorderWidth()), std::max(0, ClientHeight() - 2 * BorderWidth()));
 }
 
 int TForm::FrameWidth() const { return Parent() || borderStyle_ == bsNone ? 0 : 2 * kFrame; }

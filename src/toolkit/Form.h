@@ -58,6 +58,9 @@ public:
     int ClientHeight() const override;
     void SetClientWidth(int v) override;
     void SetClientHeight(int v) override;
+    // The border width surrounds the children: they are placed from (BorderWidth, BorderWidth).
+    TPoint ChildOffset() const override { return {BorderWidth(), BorderWidth()}; }
+    TRect AlignRect() const override;
 
     // --- Showing
     void SetVisible(bool visible) override;

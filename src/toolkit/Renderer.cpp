@@ -33,8 +33,9 @@ void PaintTree(TCanvas& canvas, TControl& control, int x, int y, const TRect& cl
     if (control.OnPaint) control.OnPaint(&control);
     auto* win = dynamic_cast<TWinControl*>(&control);
     if (!win) return;
+    const TPoint off = win->ChildOffset();
     for (TControl* child : win->StackingOrder())
-        if (child->Visible()) PaintTree(canvas, *child, x + child->Left(), y + child->Top(), visible);
+        if (child->Visible()) PaintTree(canvas, *child, x + off.X + child->Left(), y + off.Y + child->Top(), visible);
 }
 
 }  // namespace

@@ -200,3 +200,34 @@ TEST_F(RenderTest, EveryControlKindDrawsAndTheFormGoesToAPng) {
     EXPECT_EQ(back.Pixel(182, 182), 0xFF00FF00u);
     std::remove(path.c_str());
 }
+
+TEST_F(RenderTest, AFormsBorderWidthKeepsEveryChildOffItsEdges) {
+    TForm* form = ShownForm(10, 10);
+    form->SetColor(clWhite);
+    form->SetBorderWidth(8);
+    auto* panel = Make<TPanel>(form, 0, 0, 100, 50);
+    panel->SetBevelOuter(bvNone);
+    panel->SetColor(clRed);
+    form->SetAutoSize(true);
+
+    EXPECT_EQ(form->ClientWidth(), 116);  // the child plus the border on both sides
+    EXPECT_EQ(panel->OriginInForm().X, 8);
+    EXPECT_EQ(panel->OriginInForm().Y, 8);
+    EXPECT_EQ(form->ControlAtPos(9, 9), panel);
+    EXPECT_EQ(form->ControlAtPos(4, 4), nullptr);
+    TBitmap b = RenderForm(*form);
+    EXPECT_EQ(b.Pixel(4, 4), Argb(clWhite));
+    EXPECT_EQ(b.Pixel(8, 8), Argb(clRed));
+    EXPECT_EQ(b.Pixel(107, 57), Argb(clRed));
+    EXPECT_EQ(b.Pixel(108, 30), Argb(clWhite));
+
+    // An aligned child fills what the border leaves, in the same coordinates.
+    TForm* other = ShownForm(200, 100);
+    other->SetBorderWidth(8);
+    auto* filler = Make<TPanel>(other, 0, 0, 10, 10);
+    filler->SetAlign(alBottom);
+    EXPECT_EQ(filler->Left(), 0);
+    EXPECT_EQ(filler->Width(), other->ClientWidth() - 16);
+    EXPECT_EQ(filler->Top() + filler->Height(), other->ClientHeight() - 16);
+    EXPECT_EQ(filler->OriginInForm().Y, other->ClientHeight() - 8 - 10);
+}
