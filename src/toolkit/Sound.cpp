@@ -8,7 +8,7 @@
 #include "SystemServices.h"
 
 namespace {
-RecordingSound g_silent;
+SilentSound g_silent;
 SoundService* g_sound = &g_silent;
 
 std::uint32_t U32(const std::uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24; }
@@ -22,6 +22,13 @@ void PassSyncTime(unsigned flags, const void* data, std::size_t size) {
     if (!clock) return;
     int ms = WaveDurationMs(data, size);
     if (ms > 0) clock->Advance(ms);
+}
+
+void PassSyncFileTime(const AnsiString& path, unsigned flags) {
+    if ((flags & SND_ASYNC) || !dynamic_cast<VirtualClock*>(&CurrentClock())) return;
+    std::ifstream in(SystemServices::NativePath(path), std::ios::binary);
+    std::vector<std::uint8_t> image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    PassSyncTime(flags, image.data(), image.size());
 }
 }  // namespace
 
@@ -58,12 +65,18 @@ bool RecordingSound::PlayMemory(const void* data, std::size_t size, unsigned fla
 
 bool RecordingSound::PlayFile(const AnsiString& path, unsigned flags) {
     events.push_back(Event{Kind::File, flags, {}, path});
-    if (accept && !(flags & SND_ASYNC) && dynamic_cast<VirtualClock*>(&CurrentClock())) {
-        std::ifstream in(SystemServices::NativePath(path), std::ios::binary);
-        std::vector<std::uint8_t> image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        PassSyncTime(flags, image.data(), image.size());
-    }
+    if (accept) PassSyncFileTime(path, flags);
     return accept;
+}
+
+bool SilentSound::PlayMemory(const void* data, std::size_t size, unsigned flags) {
+    PassSyncTime(flags, data, size);
+    return true;
+}
+
+bool SilentSound::PlayFile(const AnsiString& path, unsigned flags) {
+    PassSyncFileTime(path, flags);
+    return true;
 }
 
 void RecordingSound::Stop() { events.push_back(Event{Kind::Stop, 0, {}, {}}); }

@@ -49,7 +49,17 @@ public:
     void Stop() override;
 };
 
-// The installed service (a silent recorder until a real device is installed);
+// Plays nothing and keeps nothing: the default until a real device is installed, so a long
+// run without audio does not collect every sound it was asked for. Synchronous sounds still
+// take their length on a virtual clock.
+class SilentSound : public SoundService {
+public:
+    bool PlayMemory(const void* data, std::size_t size, unsigned flags) override;
+    bool PlayFile(const AnsiString& path, unsigned flags) override;
+    void Stop() override {}
+};
+
+// The installed service (silent until a real device is installed);
 // null puts the default back. The caller keeps ownership.
 SoundService& Sound();
 void SetSoundService(SoundService* service);

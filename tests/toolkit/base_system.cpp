@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "Clock.h"
 #include "Sound.h"
 #include "SystemServices.h"
 
@@ -114,6 +115,20 @@ TEST(Sound, WaveLengthComesFromTheHeader) {
     EXPECT_EQ(WaveDurationMs(w.data(), w.size()), 500);
     EXPECT_EQ(WaveDurationMs("RIFF", 4), -1);
     EXPECT_EQ(WaveDurationMs(w.data(), 20), -1);  // cut inside the format chunk
+}
+
+TEST(Sound, TheDefaultServiceIsSilentButTakesTheSoundsTimeOnAVirtualClock) {
+    SetSoundService(nullptr);
+    ASSERT_NE(dynamic_cast<SilentSound*>(&Sound()), nullptr);
+    VirtualClock clock;
+    SetClock(&clock);
+    auto w = Wave(22050, 11025);
+    const std::int64_t start = clock.Milliseconds();
+    EXPECT_TRUE(Sound().PlayMemory(w.data(), w.size(), SND_SYNC | SND_MEMORY));
+    EXPECT_EQ(clock.Milliseconds() - start, 500);
+    EXPECT_TRUE(Sound().PlayMemory(w.data(), w.size(), SND_ASYNC | SND_MEMORY));
+    EXPECT_EQ(clock.Milliseconds() - start, 500);
+    SetClock(nullptr);
 }
 
 }  // namespace

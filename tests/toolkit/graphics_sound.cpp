@@ -124,7 +124,7 @@ TEST_F(SdlAudioDriver, InstallingMakesItTheSoundService) {
     InstallSdlAudio();
     EXPECT_NE(dynamic_cast<SdlAudio*>(&Sound()), nullptr);
     SetSoundService(nullptr);
-    EXPECT_NE(dynamic_cast<RecordingSound*>(&Sound()), nullptr);
+    EXPECT_NE(dynamic_cast<SilentSound*>(&Sound()), nullptr);
 }
 
 }  // namespace
