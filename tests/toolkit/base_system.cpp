@@ -100,9 +100,10 @@ TEST(SystemServices, ScriptedSystemReplacesFolderAndEnvironment) {
 
 std::vector<std::uint8_t> Wave(std::uint32_t sampleRate, std::uint32_t samples) {
     std::vector<std::uint8_t> w;
+    w.reserve(44 + samples * 2);
     auto put32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) w.push_back(static_cast<std::uint8_t>(v >> (8 * i))); };
     auto put16 = [&](std::uint16_t v) { w.push_back(static_cast<std::uint8_t>(v)); w.push_back(static_cast<std::uint8_t>(v >> 8)); };
-    auto tag = [&](const char* t) { w.insert(w.end(), t, t + 4); };
+    auto tag = [&](const char* t) { for (int i = 0; i < 4; ++i) w.push_back(static_cast<std::uint8_t>(t[i])); };
     tag("RIFF"); put32(36 + samples * 2); tag("WAVE");
     tag("fmt "); put32(16); put16(1); put16(1); put32(sampleRate); put32(sampleRate * 2); put16(2); put16(16);
     tag("data"); put32(samples * 2);
