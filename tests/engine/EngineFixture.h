@@ -17,6 +17,7 @@
 #include "Clock.h"
 #include "IExerciseWindowLink.h"
 #include "MaterialLoader.h"
+#include "ArchiveBytes.h"
 #include "Mytime.h"
 #include "Random.h"
 #include "SystemServices.h"
@@ -25,24 +26,9 @@ namespace engine_test {
 
 namespace fs = std::filesystem;
 
-inline void Put32(std::string& out, std::int32_t v) {
-    for (int i = 0; i < 4; ++i) out += static_cast<char>((static_cast<std::uint32_t>(v) >> (8 * i)) & 0xFF);
-}
-
 // An archive holding the material text (UTF-8 here, Windows-1250 in the file).
 inline void WriteArchive(const std::string& path, const std::string& utf8Material) {
-    const std::string name = kMaterialEntryName;
-    const std::string bytes = AnsiString::FromUtf8(utf8Material).str();
-    std::string out;
-    Put32(out, 1);
-    Put32(out, 0);
-    out += name;
-    out += '\0';
-    Put32(out, static_cast<std::int32_t>(4 + name.size() + 17));
-    Put32(out, static_cast<std::int32_t>(bytes.size()));
-    Put32(out, 1);
-    out += bytes;
-    std::ofstream(path, std::ios::binary) << out;
+    ::WriteArchive(path, {{kMaterialEntryName, Text(AnsiString::FromUtf8(utf8Material).view()), kEntryText}});
 }
 
 // Material with the given number of sets per level; set s of level l (both 1-based) is

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ArchiveBytes.h"
 #include "Clock.h"
 #include "RESDATFILE.h"
 #include "SystemServices.h"
@@ -17,26 +18,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void Put32(std::string& out, std::int32_t v) {
-    for (int i = 0; i < 4; ++i) out += static_cast<char>((static_cast<std::uint32_t>(v) >> (8 * i)) & 0xFF);
-}
-
 // An archive file with the given entries (name, bytes), all of type text.
-void WriteArchive(const std::string& path, const std::vector<std::pair<std::string, std::string>>& entries) {
-    std::int32_t offset = 4;
-    for (const auto& e : entries) offset += static_cast<std::int32_t>(e.first.size() + 17);
-    std::string header, data;
-    Put32(header, static_cast<std::int32_t>(entries.size()));
-    for (const auto& [name, bytes] : entries) {
-        Put32(header, 0);
-        header += name;
-        header += '\0';
-        Put32(header, offset + static_cast<std::int32_t>(data.size()));
-        Put32(header, static_cast<std::int32_t>(bytes.size()));
-        Put32(header, 1);
-        data += bytes;
-    }
-    std::ofstream(path, std::ios::binary) << header << data;
+void WriteTextArchive(const std::string& path, const std::vector<std::pair<std::string, std::string>>& entries) {
+    std::vector<TestEntry> list;
+    for (const auto& [name, bytes] : entries) list.push_back({AnsiString(name), Text(bytes), kEntryText});
+    WriteArchive(path, list);
 }
 
 struct RecordingTarget final : ILevelCountTarget {
@@ -76,7 +62,7 @@ protected:
 
     // Loads `utf8Material` (converted to Windows-1250) as the material entry.
     bool Load(const std::string& utf8Material) {
-        WriteArchive(ArchivePath(), {{"std\\x.bmp", "BM"}, {kMaterialEntryName, AnsiString::FromUtf8(utf8Material).str()}});
+        WriteTextArchive(ArchivePath(), {{"std\\x.bmp", "BM"}, {kMaterialEntryName, AnsiString::FromUtf8(utf8Material).str()}});
         RESDATFILE archive(AnsiString::FromUtf8(ArchivePath()));
         return LoadMaterial(archive, material, counts, &target);
     }
@@ -161,7 +147,7 @@ TEST_F(MaterialLoaderTest, ABadSetNumberStopsTheLoadAndKeepsWhatWasRead) {
 }
 
 TEST_F(MaterialLoaderTest, NoMaterialEntryOrNoArchive) {
-    WriteArchive(ArchivePath(), {{"qel_Zarvelin_Czytanie.wav", "RIFF"}});
+    WriteTextArchive(ArchivePath(), {{"qel_Zarvelin_Czytanie.wav", "RIFF"}});
     const std::string paths[] = {ArchivePath(), root + "/missing.dat"};
     for (const std::string& path : paths) {
         RESDATFILE archive(AnsiString::FromUtf8(path));
@@ -181,7 +167,7 @@ TEST_F(MaterialLoaderTest, HeadersOnlyAndEmptyText) {
 
     CVektorPoziomow empty;
     CLevelCounts emptyCounts;
-    WriteArchive(ArchivePath(), {{kMaterialEntryName, ""}});
+    WriteTextArchive(ArchivePath(), {{kMaterialEntryName, ""}});
     RESDATFILE archive(AnsiString::FromUtf8(ArchivePath()));
     EXPECT_TRUE(LoadMaterial(archive, empty, emptyCounts, nullptr));
     EXPECT_EQ(empty.LevelCount(), 0);

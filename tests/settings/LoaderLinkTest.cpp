@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "ArchiveBytes.h"
 #include "MaterialLoader.h"
 #include "RESDATFILE.h"
 #include "SettingsLink.h"
@@ -18,23 +19,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void Put32(std::string& out, std::int32_t v) {
-    for (int i = 0; i < 4; ++i) out += static_cast<char>((static_cast<std::uint32_t>(v) >> (8 * i)) & 0xFF);
-}
-
 // An archive holding only the material text.
-void WriteArchive(const std::string& path, const std::string& material) {
-    const std::string name = kMaterialEntryName;
-    std::string bytes;
-    Put32(bytes, 1);
-    Put32(bytes, 0);
-    bytes += name;
-    bytes += '\0';
-    Put32(bytes, static_cast<std::int32_t>(4 + name.size() + RESDATFILE::kRecordOverhead));
-    Put32(bytes, static_cast<std::int32_t>(material.size()));
-    Put32(bytes, kEntryText);
-    bytes += material;
-    std::ofstream(path, std::ios::binary) << bytes;
+void WriteMaterialArchive(const std::string& path, const std::string& material) {
+    WriteArchive(path, {{kMaterialEntryName, Text(material), kEntryText}});
 }
 
 class LoaderLinkTest : public ::testing::Test {
@@ -47,7 +34,7 @@ protected:
         SetSystem(&sys);
         SetBackend(&backend);
         form = std::make_unique<TZarvelinCzytPanelForm>(nullptr);
-        WriteArchive(root + "/qel_ZarvelinCzyt.dat",
+        WriteMaterialArchive(root + "/qel_ZarvelinCzyt.dat",
                      "POZIOM 1\n1. kot, pies, <b>stół</b>\nPOZIOM 2\n1. a, b, <b>c</b>\nPOZIOM 3\n1. d, e, <b>f</b>\n");
     }
     void TearDown() override {

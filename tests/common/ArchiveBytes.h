@@ -1,4 +1,4 @@
-// Builds archive files byte by byte, well-formed or not, for the reader's tests.
+// Builds archive files byte by byte, well-formed or not, for the tests of every part that reads one.
 #pragma once
 
 #include <cstdint>
@@ -55,6 +55,11 @@ inline Bytes BuildArchive(const std::vector<TestEntry>& entries) {
 inline void WriteBytes(const std::filesystem::path& path, const Bytes& b) {
     std::ofstream f(path, std::ios::binary | std::ios::trunc);
     f.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+}
+
+// Writes a well-formed archive file with the given entries.
+inline void WriteArchive(const std::filesystem::path& path, const std::vector<TestEntry>& entries) {
+    WriteBytes(path, BuildArchive(entries));
 }
 
 inline Bytes ReadBytes(const std::filesystem::path& path) {
