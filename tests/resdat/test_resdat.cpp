@@ -223,7 +223,10 @@ TEST_F(ResdatTest, CheckFindsEveryLineOutsideTheFormat) {
         "13, kot , pies , <b>mysz</b>\r\n"
         "<b>czarny kot</b>, pies, mysz\n"
         "Poziom\n"                                                        // 21 not a header
-        "a b c d e f g h i j k l m n o p q r s, <b>t</b>"                 // 22: 20 words, no number, no line end
+        "00000000000000000000000014. kot, <b>pies</b>\n"                  // 22 the number is a word too
+        "a b c d e f g h i j k l m n o p q r s t, <b>u</b>\n"             // 23 21 words, no number
+        "POZIOM 3 konstantynopolitańczykowianeczka\n"                     // 24 so is a header's
+        "a b c d e f g h i j k l m n o p q r s, <b>t</b>"                 // 25: 20 words, no number, no line end
     );
     const MaterialReport r = CheckMaterial(AnsiString::FromUtf8(text).view());
     std::vector<std::pair<int, MaterialProblem>> found;
@@ -233,10 +236,11 @@ TEST_F(ResdatTest, CheckFindsEveryLineOutsideTheFormat) {
         {1, P::SetBeforeLevel}, {5, P::NoMark}, {6, P::SeveralMarks}, {7, P::TooManyItems}, {8, P::TooManyWords},
         {9, P::LongLineWithoutNumber}, {11, P::LongWord}, {12, P::TrailingComma}, {13, P::BadNumber},
         {14, P::LineTooLong}, {15, P::CommaInsideWord}, {16, P::UnbalancedMark}, {17, P::MarkNotAnItem},
-        {18, P::EmptyItem}, {21, P::NoMark}, {22, P::LongLineWithoutNumber},
+        {18, P::EmptyItem}, {21, P::NoMark}, {22, P::LongWord}, {23, P::TooManyWords}, {23, P::LongLineWithoutNumber},
+        {24, P::LongWord}, {25, P::LongLineWithoutNumber},
     };
     EXPECT_EQ(found, expected);
-    EXPECT_EQ(r.setsPerLevel, (std::vector<int>{6, 12}));
+    EXPECT_EQ(r.setsPerLevel, (std::vector<int>{6, 13, 1}));
     EXPECT_EQ(Describe(r.findings[6]), "word longer than 25 bytes: 'konstantynopolitańczykowianeczka', 32 bytes");
 }
 

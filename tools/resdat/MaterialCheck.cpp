@@ -46,6 +46,10 @@ public:
         if (line.size() > kMaxLineBytes) Add(MaterialProblem::LineTooLong, std::to_string(line.size()) + " bytes");
         std::vector<std::string> words = Words(line);
         if (words.empty()) return;
+        // Every word counts, the set number and the words of a header line too: the
+        // loader splits the whole line into words before it looks at the first one.
+        for (const auto& w : words)
+            if (w.size() > kMaxWordBytes) Add(MaterialProblem::LongWord, Quoted(Show(w)) + ", " + std::to_string(w.size()) + " bytes");
         if (words[0] == "POZIOM") {
             report.setsPerLevel.push_back(0);
             return;
@@ -62,9 +66,7 @@ public:
             words.erase(words.begin());
         }
         if (total > kMaxWords) Add(MaterialProblem::TooManyWords, std::to_string(total) + " words");
-        else if (total >= kMaxWords && !numbered) Add(MaterialProblem::LongLineWithoutNumber, std::to_string(total) + " words");
-        for (const auto& w : words)
-            if (w.size() > kMaxWordBytes) Add(MaterialProblem::LongWord, Quoted(Show(w)) + ", " + std::to_string(w.size()) + " bytes");
+        if (total >= kMaxWords && !numbered) Add(MaterialProblem::LongLineWithoutNumber, std::to_string(total) + " words");
         for (const auto& w : words) {
             const std::size_t comma = w.find(',');
             if (comma != std::string::npos && comma + 1 != w.size()) Add(MaterialProblem::CommaInsideWord, Quoted(Show(w)));
