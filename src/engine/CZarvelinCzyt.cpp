@@ -30,6 +30,13 @@ int LevelNumber(const TEdit& edit) {
     return v - 1;
 }
 
+// The additional material's levels follow the main ones. A material level too large to
+// follow them stays past the end of the material rather than wrapping round to a negative.
+int AfterMainLevels(int mainLevelCount, int materialLevel) {
+    const long long index = static_cast<long long>(mainLevelCount) + materialLevel;
+    return static_cast<int>(std::clamp<long long>(index, INT_MIN, INT_MAX));
+}
+
 // The parts of a block summary that the pause summary shares: counts, durations, levels.
 // Reaction times only with `reactions`; returns the seconds summed for the mean.
 long long Accumulate(const std::vector<CWyniki>& records, TRN_RESULTS& b, bool reactions) {
@@ -151,7 +158,7 @@ int CZarvelinCzyt::AbsoluteLevel() const {
     if (!settings.materialCw) return settings.level;
     switch (settings.category) {
         case 0: return settings.materialLevel;
-        case 1: return mainLevelCount + settings.materialLevel;
+        case 1: return AfterMainLevels(mainLevelCount, settings.materialLevel);
         default: return settings.level;
     }
 }
@@ -199,7 +206,7 @@ int CZarvelinCzyt::AdvanceLevel(int L) {
     if (settings.materialCw) {
         switch (settings.category) {
             case 0: next = settings.materialLevel; break;
-            case 1: next = mainLevelCount + settings.materialLevel; break;
+            case 1: next = AfterMainLevels(mainLevelCount, settings.materialLevel); break;
             default: next = L; break;
         }
         if (panel_) {
@@ -232,7 +239,8 @@ bool CZarvelinCzyt::EvaluateBlock() {
         max = levelCount;
 
     decision = 'C';
-    if (percent > settings.upperPercent - 1) {
+    // In double: the threshold minus one must not wrap for the lowest threshold there is.
+    if (percent > static_cast<double>(settings.upperPercent) - 1.0) {
         decision = 'N';
         return settings.LevelUp(max, panel_);
     }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <ctime>
 #include <numeric>
 #include <utime.h>
@@ -194,6 +195,13 @@ TEST_F(EngineTest, TheLevelInUse) {
     e->settings.materialLevel = 0;
     e->NextTask(e->AbsoluteLevel());
     EXPECT_EQ(FirstItem(e->task), "L6S1a");
+
+    // The largest material level the panel can hold lies past the material, not around it.
+    e->settings.materialLevel = INT_MAX - 1;
+    EXPECT_GE(e->AbsoluteLevel(), e->levelCount);
+    e->NextTask(e->AbsoluteLevel());
+    EXPECT_EQ(window.ends, 1);
+    EXPECT_EQ(e->task.itemCount, 0);
 }
 
 TEST_F(EngineTest, LevelThresholds) {
@@ -202,6 +210,7 @@ TEST_F(EngineTest, LevelThresholds) {
         int tasks, correct;
         char decision;
         int level;  // after, from 1
+        int upper = 80;
     };
     const Case cases[] = {
         {100, 79, 'C', 1},  // 79 % is not above 80 - 1
@@ -210,9 +219,11 @@ TEST_F(EngineTest, LevelThresholds) {
         {5, 3, 'C', 1},     // exactly 60 % stays
         {100, 59, 'P', 0},
         {0, 0, 'P', 0},     // no tasks at all counts as 0 %
+        {5, 0, 'N', 2, INT_MIN},  // the lowest threshold there is: everything is above it
     };
     for (const Case& c : cases) {
         e->settings.level = 1;
+        e->settings.upperPercent = c.upper;
         for (int i = 0; i < c.tasks; ++i) e->records.push_back(Rec(i < c.correct, 3));
         EXPECT_TRUE(e->EvaluateBlock()) << c.tasks << "/" << c.correct;
         EXPECT_EQ(e->decision, c.decision) << c.tasks << "/" << c.correct;
@@ -278,7 +289,6 @@ TEST_F(EngineTest, TheRecordOfAFinishedTask) {
     auto e = Engine(Levels({1, 1, 1}));
     e->settings.level = 1;
     e->settings.materialLevel = 2;
-    e->settings.maxCorrections = 2;
     struct Case {
         TDateTime start;  // time of day the task starts
         double answered;  // seconds until it is recorded
@@ -286,15 +296,18 @@ TEST_F(EngineTest, TheRecordOfAFinishedTask) {
         int corrections;
         bool materialCw;
         int seconds, recordedCorrections, level;
+        int maxCorrections = 2;
     };
     const Case cases[] = {
         {0.5, 12.9, 10, 5, false, 2, 2, 2},
         {0.5, 8, 0, 1, true, 8, 1, 3},
         {EncodeTime(23, 59, 58, 0), 5, 0, 0, false, 5, 0, 2},  // across midnight
+        {0.5, 4, 0, 3, false, 4, 0, 2, 0},                     // corrections switched off
     };
     for (const Case& c : cases) {
         clock.SetNow(EncodeDate(2013, 5, 14) + c.start);
         e->settings.materialCw = c.materialCw;
+        e->settings.maxCorrections = c.maxCorrections;
         e->task.Reset();
         e->task.corrections = c.corrections;
         e->task.excludedTime = SecondsToTime(static_cast<int>(c.excluded));
