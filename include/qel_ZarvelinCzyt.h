@@ -97,8 +97,8 @@ extern "C" {
  *     60      60     presentationsTotal   int32      always 0 in this module
  *     64      64     correctionsTotal     int32
  *     68      68     score                float      -100 .. 100
- *     72      72     minReaction          float      seconds; 60 when no task was finished
- *     76      76     maxReaction          float      seconds; 0 when none
+ *     72      72     minReaction          float      seconds, at most 60; 60 when no task was finished (see below)
+ *     76      76     maxReaction          float      seconds; 0 when no task was answered in time
  *     80      80     meanReaction         float      seconds
  *      -      84     (padding, 4)
  *     84      88     script               text       always empty
@@ -108,6 +108,10 @@ extern "C" {
  *    104     112     userBreak            uint8      1 when the patient ended with Escape, else 0
  *    105     113     (padding, 7)
  *    112     120     total size
+ *
+ * minReaction and maxReaction count only tasks answered before their time ran out. When the
+ * blocks merged so far hold no such task, minReaction is 1 (so a training whose every task
+ * timed out reports 1 and 0), and later blocks lower it only with an answer under a second.
  *
  * On a 32-bit target this is the suite's 112-byte record, byte for byte.
  */
