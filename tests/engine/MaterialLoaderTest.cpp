@@ -164,6 +164,7 @@ TEST_F(MaterialLoaderTest, HeadersOnlyAndEmptyText) {
     EXPECT_EQ(material.RemainingCount(2), 0);
     EXPECT_EQ(counts.all, 3);
     EXPECT_EQ(counts.main, 3);
+    EXPECT_EQ(counts.additional, 0);
 
     CVektorPoziomow empty;
     CLevelCounts emptyCounts;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "Clock.h"
@@ -36,10 +37,23 @@ TEST(ResultsRecord, InitialStateKeepsTheHostsFieldsAndReleasesTexts) {
     r.hostParam2 = 42;
     r.percent = 99.0;
     r.userBreak = 1;
-    r.taskCount = 5;
-    r.levelStop = 4;
-    r.minReaction = 2;
+    // Every field InitResults owns starts away from its initial value.
+    r.beginTime = 1;
     r.duration = 0.1;
+    r.pauseTime = 0.2;
+    r.levelStart = 2;
+    r.levelStop = 4;
+    r.correctCount = 3;
+    r.incorrectCount = 2;
+    r.taskCount = 5;
+    r.timeoutCount = 1;
+    r.pausesTotal = 6;
+    r.presentationsTotal = 7;
+    r.correctionsTotal = 8;
+    r.score = 50;
+    r.minReaction = 2;
+    r.maxReaction = 9;
+    r.meanReaction = 4;
     SetResultProps(r, props);
     SetResultScript(r, "s");
     EXPECT_EQ(props.RefCount(), 2);
@@ -54,10 +68,13 @@ TEST(ResultsRecord, InitialStateKeepsTheHostsFieldsAndReleasesTexts) {
     EXPECT_EQ(r.duration, 0);
     EXPECT_EQ(r.pauseTime, 0);
     EXPECT_EQ(r.levelStart, 100);
-    EXPECT_EQ(r.levelStop, 0);
-    EXPECT_EQ(r.taskCount, 0);
+    const std::int32_t counts[] = {r.levelStop,   r.correctCount, r.incorrectCount,     r.taskCount,
+                                   r.timeoutCount, r.pausesTotal, r.presentationsTotal, r.correctionsTotal};
+    for (std::int32_t count : counts) EXPECT_EQ(count, 0);
+    EXPECT_EQ(r.score, 0.0f);
     EXPECT_EQ(r.minReaction, 60.0f);
     EXPECT_EQ(r.maxReaction, 0.0f);
+    EXPECT_EQ(r.meanReaction, 0.0f);
     EXPECT_EQ(r.hostParam1, 7);
     EXPECT_EQ(r.hostParam2, 42);
     EXPECT_EQ(r.percent, 99.0);
