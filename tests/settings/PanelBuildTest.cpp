@@ -89,6 +89,133 @@ TEST_F(PanelTest, GroupsLieWhereTheHostExpectsThem) {
     EXPECT_EQ(form->EMinLiczbaZadan, nullptr);
 }
 
+TEST_F(PanelTest, ControlsOfTheOtherGroupsLieOnTheirLines) {
+    struct Case {
+        const char* what;
+        TControl* control;
+        int left, top, width;
+    };
+    const Case cases[] = {
+        {"wyzszy edit", form->EPoziomWyzszy, 111, -1, 25},
+        {"wyzszy up-down", form->UDPoziomWyzszy, 136, -1, 17},
+        {"nizszy up-down", form->UDPoziomNizszy, 136, -1, 17},
+        {"aktualny edit", form->EPoziomAktualny, 111, -1, 42},
+        {"% on line 1", form->PercentLabels[0], 158, 35, -1},
+        {"% on line 3", form->PercentLabels[2], 158, 86, -1},
+        {"klawiatura", form->CkKlawiatura, 21, 30, 140},
+        {"panel", form->CkPanel, 21, 50, 140},
+        {"mysz", form->CkMysz, 21, 70, 140},
+        {"ekran", form->CkEkran, 21, 90, 140},
+        {"wzrokowa", form->CkInformacjaWzrokowa, 21, 25, 140},
+        {"sluchowa", form->CkInformacjaSluchowa, 21, 43, 140},
+        {"zmiana poziomu", form->CkInformacjaZmianyPoziomu, 21, 60, 140},
+        {"Zarvelin", form->RBZarvelin, 23, 35, 148},
+        {"dodatkowy", form->RBDodatkowy, 23, 55, 148},
+        {"its hidden level", form->EDodatkowy, 171, 55, 25},
+        {"material level switch", form->CkPoziomMaterial, 11, 95, 123},
+        {"material level edit", form->EPoziomMaterial, 135, 93, 25},
+        {"reaction check box", form->CkCzasReakcji, 16, 77, 133},
+        {"level edit", form->EPoziom, 153, -1, 25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.control->Left(), c.left);
+        if (c.top >= 0) {
+            EXPECT_EQ(c.control->Top(), c.top);
+        }
+        if (c.width >= 0) {
+            EXPECT_EQ(c.control->Width(), c.width);
+        }
+    }
+    // Centred on their line's label.
+    const TLabel* aktualny = form->LPoziomAktualny;
+    EXPECT_EQ(form->EPoziomAktualny->Top(),
+              aktualny->Top() + (aktualny->Height() - form->EPoziomAktualny->Height()) / 2);
+    EXPECT_EQ(form->UDPoziomNizszy->Top(), form->LPoziomNizszy->Top() + (form->LPoziomNizszy->Height() - 24) / 2);
+}
+
+TEST_F(PanelTest, ColoursFollowTheGroupColour) {
+    const TColor sky = clSkyBlue;
+    struct Case {
+        const char* what;
+        TColor actual;
+        TColor expected;
+    };
+    const Case cases[] = {
+        {"group takes the panel's colour", form->BasicGroup->Color(), 0xD9A98C},
+        {"threshold group", form->PRegulacjaPoziomuTrudnosci->Color(), 0xD9A98C},
+        {"background brush", form->BasicShapes[0]->Brush().Color, sky},
+        {"inner shape's pen", form->BasicShapes[3]->Pen().Color, sky},
+        {"outline left by the other shapes", form->BasicShapes[1]->Pen().Color, clBlack},
+        {"feedback background", form->FeedbackShape->Brush().Color, sky},
+        {"material background", form->MaterialShape->Brush().Color, sky},
+        {"row check box", form->CkPoziom->Color(), sky},
+        {"row label", form->LCzasTreningu->Color(), sky},
+        {"information label", form->LInfoPanel->Color(), sky},
+        {"peripheral check box", form->CkEkran->Color(), sky},
+        {"feedback check box", form->CkInformacjaSluchowa->Color(), sky},
+        {"radio button", form->RBDodatkowy->Color(), sky},
+        {"material switch", form->CkPoziomMaterial->Color(), sky},
+        {"number edit", form->ECzasReakcji->Color(), clInfoBk},
+        {"threshold edit", form->EPoziomNizszy->Color(), clInfoBk},
+        {"hidden level edit", form->EZarvelin->Color(), clInfoBk},
+        {"drop-down list", form->CBSzybkosc->Color(), clInfoBk},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.actual, c.expected) << c.what;
+    for (const TLabel* l : {form->BasicTitle, form->ThresholdTitle, form->PeripheralsTitle, form->FeedbackTitle,
+                            form->MaterialTitle, form->OptionsTitle, form->LPoziomWyzszy, form->PercentLabels[1]})
+        EXPECT_TRUE(l->Transparent()) << l->Caption().ToUtf8();
+    EXPECT_FALSE(form->LPoziom->Transparent());
+    for (const TEdit* e : {form->EPoziom, form->EPoziomWyzszy, form->EPoziomMaterial, form->EDodatkowy})
+        EXPECT_EQ(e->BorderStyle(), bsNone) << e->Name();
+}
+
+TEST_F(PanelTest, OptionalRowsTakeTheLinesAfterTheFixedFour) {
+    struct Case {
+        bool withSound, withMinTasks;
+        int groupHeight;
+        int minTasksTop, soundTop, infoTop, tempoTop;  // -1: row not built
+    };
+    const Case cases[] = {
+        {false, false, 177, -1, -1, 126, 150},
+        {true, false, 202, -1, 125, 150, 174},
+        {false, true, 202, 125, -1, 150, 174},
+        {true, true, 227, 125, 149, 174, 198},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "sound " << c.withSound << ", min tasks " << c.withMinTasks);
+        CBasePanelCont panelForm(nullptr, c.withSound, c.withMinTasks, true, false, true, false, true);
+        auto* host = new TPanel(&panelForm);
+        host->SetParent(&panelForm);
+        host->SetBounds(0, 0, 608, 312);
+        panelForm.BuildBasicSettingsGroup(host, &panelForm, clSkyBlue, -1, -1);
+        EXPECT_EQ(panelForm.BasicGroup->Height(), c.groupHeight);
+        EXPECT_EQ(panelForm.LInfoPanel->Top(), c.infoTop);
+        EXPECT_EQ(panelForm.LSzybkosc->Top(), c.tempoTop);
+        EXPECT_EQ(panelForm.CBSzybkosc->Top(), c.tempoTop - 2);
+        ASSERT_EQ(panelForm.LMinLiczbaZadan != nullptr, c.minTasksTop >= 0);
+        if (c.minTasksTop >= 0) {
+            EXPECT_EQ(panelForm.LMinLiczbaZadan->Top(), c.minTasksTop);
+            EXPECT_EQ(panelForm.LMinLiczbaZadan->Width(), 160);
+            EXPECT_EQ(panelForm.EMinLiczbaZadan->Text(), "1");
+            EXPECT_EQ(panelForm.UDMinLiczbaZadan->Max(), 100);
+            EXPECT_TRUE(static_cast<bool>(panelForm.EMinLiczbaZadan->OnExit));
+        }
+        ASSERT_EQ(panelForm.CkLiczbaPowtPrez != nullptr, c.soundTop >= 0);
+        if (c.soundTop >= 0) {
+            EXPECT_EQ(panelForm.CkLiczbaPowtPrez->Top(), c.soundTop);
+            EXPECT_EQ(panelForm.CkLiczbaPowtPrez->Caption(), "Dod. prez. słuch."_a);
+            EXPECT_TRUE(panelForm.CkLiczbaPowtPrez->Visible());
+            EXPECT_EQ(panelForm.ELiczbaPowtPrez->Text(), "2");
+            EXPECT_EQ(panelForm.UDLiczbaPowtPrez->Min(), 0);
+            EXPECT_EQ(panelForm.UDLiczbaPowtPrez->Max(), 4);
+            // Shown only: no rule to validate it.
+            EXPECT_TRUE(panelForm.ELiczbaPowtPrez->ReadOnly());
+            EXPECT_FALSE(static_cast<bool>(panelForm.ELiczbaPowtPrez->OnExit));
+        }
+    }
+}
+
 TEST_F(PanelTest, DialogButtonsSitUnderThePanel) {
     TPanel* p = form->Panel_ZarvelinCzyt;
     ASSERT_NE(form->ApplyButton, nullptr);

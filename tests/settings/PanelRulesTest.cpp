@@ -35,6 +35,8 @@ TEST_F(PanelTest, BadNumbersAreRefusedWithTheirMessageAndTheOldTextReturns) {
         {"threshold above", form->EPoziomWyzszy, "120", OutOfRange("120", 15, 100), "80"},
         {"threshold below", form->EPoziomWyzszy, "14", OutOfRange("14", 15, 100), "80"},
         {"lower threshold above", form->EPoziomNizszy, "86", OutOfRange("86", 0, 85), "60"},
+        {"threshold letters", form->EPoziomWyzszy, "8o", Invalid("8o"), "80"},
+        {"threshold empty", form->EPoziomNizszy, "", Invalid(""), "60"},
         // More digits than 32 bits hold: refused like any number outside the range.
         {"too long", form->EPoziom, "99999999999", OutOfRange("99999999999", 1, 100), "1"},
         {"2^32 + 1", form->ECzasTreningu, "4294967297", OutOfRange("4294967297", 5, 60), "30"},
