@@ -236,6 +236,10 @@ void TCanvas::Rectangle(const TRect& rect) {
     auto fill = [&](int l, int t, int rr, int b, std::uint32_t c) {
         if (rr > l && b > t) FillTarget(target_, Intersect(TRect{l + originX_, t + originY_, rr + originX_, b + originY_}, clip_), c);
     };
+    if (Pen.Style == psClear) {
+        if (Brush.Style != TBrushStyle::bsClear) fill(r.Left, r.Top, r.Right, r.Bottom, ColorToArgb(Brush.Color));
+        return;
+    }
     TRect inner{r.Left + w, r.Top + w, r.Right - w, r.Bottom - w};
     if (IsEmpty(inner)) {
         fill(r.Left, r.Top, r.Right, r.Bottom, pen);
@@ -252,8 +256,8 @@ void TCanvas::Ellipse(const TRect& rect) {
     TRect r = Normalised(rect);
     if (IsEmpty(r)) return;
     const int w = std::max(1, Pen.Width);
-    const std::uint32_t pen = ColorToArgb(Pen.Color);
     const std::uint32_t brush = Brush.Style == TBrushStyle::bsClear ? 0 : ColorToArgb(Brush.Color);
+    const std::uint32_t pen = Pen.Style == psClear ? brush : ColorToArgb(Pen.Color);
     const double cx = (r.Left + r.Right) / 2.0, cy = (r.Top + r.Bottom) / 2.0;
     const double rx = r.Width() / 2.0, ry = r.Height() / 2.0;
     const double irx = rx - w, iry = ry - w;
@@ -276,6 +280,10 @@ void TCanvas::Ellipse(const TRect& rect) {
 void TCanvas::MoveTo(int x, int y) { pen_ = {x, y}; }
 
 void TCanvas::LineTo(int x, int y) {
+    if (Pen.Style == psClear) {
+        pen_ = {x, y};
+        return;
+    }
     const int w = std::max(1, Pen.Width);
     const std::uint32_t c = ColorToArgb(Pen.Color);
     auto plot = [&](int px, int py) {

@@ -75,9 +75,12 @@ private:
     int ppi_ = 96;
 };
 
+// Only solid and clear pens: nothing of the module draws dashes.
+enum TPenStyle { psSolid, psClear };
 struct TPen {
     TColor Color = clBlack;
     int Width = 1;
+    TPenStyle Style = psSolid;  // psClear: outlines and lines are left out
 };
 
 enum class TBrushStyle { bsSolid, bsClear };
@@ -132,7 +135,7 @@ public:
     TRect ClipRect() const { return clip_; }
 
     void FillRect(const TRect& r);          // brush colour, no outline
-    void Rectangle(const TRect& r);         // pen outline of Pen.Width inside r, brush fill inside that
+    void Rectangle(const TRect& r);         // pen outline of Pen.Width inside r, brush fill inside that (all of r with psClear)
     void FrameRect(const TRect& r);         // one-pixel outline in the brush colour
     void Ellipse(const TRect& r);
     void MoveTo(int x, int y);

@@ -64,6 +64,20 @@ TEST(Canvas, RectangleHasItsPenInsideAndTheBrushWithin) {
     EXPECT_EQ(bmp.Pixel(18, 16), kRed);
     EXPECT_EQ(bmp.Pixel(16, 16), kWhite);
     EXPECT_EQ(bmp.Pixel(19, 16), kWhite);
+
+    // A clear pen leaves the outline out: the brush fills the whole rectangle, lines draw nothing.
+    TBitmap clear(10, 10, kWhite);
+    TCanvas d(clear);
+    d.Pen.Color = clRed;
+    d.Pen.Width = 3;
+    d.Pen.Style = psClear;
+    d.Brush.Color = clBlue;
+    d.Rectangle(Rect(0, 0, 10, 10));
+    EXPECT_EQ(Marked(clear, Rect(0, 0, 10, 10), kBlue, true), 0);
+    d.MoveTo(0, 5);
+    d.LineTo(9, 5);
+    d.Ellipse(Rect(0, 0, 10, 10));
+    EXPECT_EQ(Marked(clear, Rect(0, 0, 10, 10), kBlue, true), 0);
 }
 
 TEST(Canvas, OriginMovesAndClipBoundsEveryPrimitive) {
