@@ -9,6 +9,8 @@
 #include "Dispatch.h"
 
 TForm::TForm(TComponent* owner) : TWinControl(owner) {
+    // A form made at run time takes the resolution of the screen it is made for.
+    if (Screen) pixelsPerInch_ = Screen->PixelsPerInch();
     TControl::SetVisible(false);
     EventDispatch::Instance().FormCreated(this);
 }

@@ -47,6 +47,7 @@ public:
     TWindowState WindowState() const { return windowState_; }
     // Maximising a shown form gives it the screen's size at once (OnResize runs).
     void SetWindowState(TWindowState state);
+    // Starts at the screen's (Screen->PixelsPerInch) when the form is made.
     int PixelsPerInch() const { return pixelsPerInch_; }
     void SetPixelsPerInch(int ppi);
     // Key events reach the form's own handlers before the focused control's.

@@ -237,11 +237,13 @@ TEST_F(TreeTest, ApplicationAndScreenPointersCanBeSwapped) {
     // The module installs the host's objects; everything keeps working through the new ones.
     TApplication hostApp;
     TScreen hostScreen;
+    hostScreen.SetPixelsPerInch(120);
     Application = &hostApp;
     Screen = &hostScreen;
     TForm* form = nullptr;
     hostApp.CreateForm(form);
     ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->PixelsPerInch(), 120);  // the host's screen, not a fixed 96
     EXPECT_EQ(form->Owner(), &hostApp);
     EXPECT_EQ(hostApp.MainForm(), form);
     form->Show();
