@@ -5,6 +5,44 @@
 
 namespace {
 
+// Tabs go to the next stop, every eight average character widths, as the platform's labels
+// and message boxes place them.
+int TabWidth(const TFont& font) {
+    static const AnsiString alphabet("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    return std::max(1, 8 * ((fonts::Measure(font, alphabet).X / 26 + 1) / 2));
+}
+
+// Calls `piece` with each run of text between tabs and the x where it starts; returns the
+// line's width.
+template <class Piece>
+int WalkLine(const TFont& font, const AnsiString& line, Piece&& piece) {
+    const std::string_view all = line.view();
+    if (all.find('\t') == std::string_view::npos) {
+        piece(0, line);
+        return fonts::Measure(font, line).X;
+    }
+    const int tab = TabWidth(font);
+    int x = 0;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = all.find('\t', start);
+        const AnsiString run(all.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        if (!run.IsEmpty()) {
+            piece(x, run);
+            x += fonts::Measure(font, run).X;
+        }
+        if (end == std::string_view::npos) return x;
+        x = (x / tab + 1) * tab;
+        start = end + 1;
+    }
+}
+
+// An empty line measures as one space, so that it keeps a line's height.
+TPoint MeasureLine(const TFont& font, const AnsiString& line) {
+    if (!line.Contains("\t")) return fonts::Measure(font, line.IsEmpty() ? AnsiString(" ") : line);
+    return {WalkLine(font, line, [](int, const AnsiString&) {}), fonts::Measure(font, " ").Y};
+}
+
 // Lines of a text: split at line breaks and, with a wrap width, between words so that each
 // line fits (a word longer than the width gets a line of its own).
 std::vector<AnsiString> Lines(const AnsiString& text, const TFont& font, int wrapWidth) {
@@ -24,7 +62,7 @@ std::vector<AnsiString> Lines(const AnsiString& text, const TFont& font, int wra
                 std::size_t j = line.find(' ', i);
                 std::string_view word = line.substr(i, j == std::string_view::npos ? std::string_view::npos : j - i);
                 std::string tryLine = current.empty() ? std::string(word) : current + " " + std::string(word);
-                if (!current.empty() && fonts::Measure(font, AnsiString(tryLine)).X > wrapWidth) {
+                if (!current.empty() && MeasureLine(font, AnsiString(tryLine)).X > wrapWidth) {
                     lines.emplace_back(current);
                     current = std::string(word);
                 } else {
@@ -41,8 +79,6 @@ std::vector<AnsiString> Lines(const AnsiString& text, const TFont& font, int wra
     return lines;
 }
 
-// An empty line measures as one space, so that it keeps a line's height.
-TPoint MeasureLine(const TFont& font, const AnsiString& line) { return fonts::Measure(font, line.IsEmpty() ? AnsiString(" ") : line); }
 
 }  // namespace
 
@@ -151,7 +187,7 @@ void TLabel::PaintControl(TCanvas& canvas) {
         int x = 0;
         if (alignment_ == taCenter) x = (r.Width() - sizes[i].X) / 2;
         else if (alignment_ == taRightJustify) x = r.Width() - sizes[i].X;
-        if (!lines[i].IsEmpty()) canvas.TextOut(x, y, lines[i]);
+        if (!lines[i].IsEmpty()) WalkLine(canvas.Font, lines[i], [&](int at, const AnsiString& run) { canvas.TextOut(x + at, y, run); });
         y += sizes[i].Y;
     }
 }

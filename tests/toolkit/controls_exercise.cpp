@@ -86,6 +86,30 @@ TEST_F(ExerciseTest, CaptionFittingEndsOneSizeBelowTheLimitAndSizeZeroStillMeasu
     EXPECT_GT(caption->Height(), 0);
 }
 
+TEST_F(ExerciseTest, TabsInALabelGoToStopsOfEightAverageCharacters) {
+    // The information dialog lines its values up with tabs.
+    TForm* form = ShownForm(600, 200);
+    auto* shortLabel = Make<TLabel>(form, 10, 10, 0, 0);
+    auto* longLabel = Make<TLabel>(form, 10, 40, 0, 0);
+    shortLabel->SetCaption("ab\t=");
+    longLabel->SetCaption("abcd\t=");
+    const TFont& font = shortLabel->Font();
+    const int average = (fonts::Measure(font, "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ").X + 26) / 52;
+    EXPECT_EQ(shortLabel->Width(), 8 * average + fonts::Measure(font, "=").X);
+    EXPECT_EQ(longLabel->Width(), shortLabel->Width());
+    EXPECT_EQ(shortLabel->Height(), fonts::Measure(font, "ab").Y);
+
+    shortLabel->SetCaption("ab\t\t=");
+    EXPECT_EQ(shortLabel->Width(), 16 * average + fonts::Measure(font, "=").X);
+    // Nothing is drawn for the tabs themselves.
+    shortLabel->SetCaption("ab\t");
+    shortLabel->SetTransparent(true);
+    TBitmap shot = RenderForm(*form);
+    const int abEnd = 10 + fonts::Measure(font, "ab").X;
+    for (int x = abEnd + 1; x < 10 + 8 * average; ++x)
+        for (int y = 10; y < 10 + shortLabel->Height(); ++y) ASSERT_EQ(shot.Pixel(x, y), ColorToArgb(form->Color())) << x << "," << y;
+}
+
 // A button the bar draws itself, as the bar's buttons do.
 class FramedButton : public TSpeedButton {
 public:
