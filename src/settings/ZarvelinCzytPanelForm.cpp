@@ -13,9 +13,9 @@ constexpr TColor kPanelColour = 14264716;  // 0xD9A98C
 // The form belongs to no component: module finalisation frees it explicitly, while the
 // controls go to `owner`.
 TZarvelinCzytPanelForm::TZarvelinCzytPanelForm(TComponent* owner) : CThisPanelCont(nullptr) {
-    // The form as designed.
+    // The form as designed at 96 pixels per inch. Its resolution stays the screen's it was
+    // made for: that is what chooses the panel's font size.
     SetName("ZarvelinCzytPanelForm");
-    SetPixelsPerInch(96);
     SetBorderStyle(bsNone);
     SetPosition(poDefault);
     SetCaption("Zarvelin - czytanie: Ustawienia");

@@ -319,4 +319,21 @@ TEST_F(PanelTest, FontSizeFollowsTheFormsResolution) {
     }
 }
 
+TEST_F(PanelTest, AHostScreenAbove96PixelsPerInchGetsTheSmallerFont) {
+    struct Case {
+        int ppi;
+        int size;
+    };
+    const int saved = Screen->PixelsPerInch();
+    for (const Case c : {Case{96, 9}, Case{120, 7}}) {
+        Screen->SetPixelsPerInch(c.ppi);
+        TZarvelinCzytPanelForm f(owner.get());
+        EXPECT_EQ(f.PixelsPerInch(), c.ppi);
+        EXPECT_EQ(f.FontSize, c.size);
+        EXPECT_EQ(f.Panel_ZarvelinCzyt->Font().Size(), c.size);
+        EXPECT_EQ(f.CBInfoPanel->Font().Size(), c.size);
+    }
+    Screen->SetPixelsPerInch(saved);
+}
+
 }  // namespace
