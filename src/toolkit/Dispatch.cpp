@@ -135,18 +135,32 @@ void EventDispatch::MouseMove(TForm& form, const InputEvent& e) {
     target->MouseMove(e.shift, p.X, p.Y);
 }
 
-void EventDispatch::KeyDown(TForm& form, const InputEvent& e) {
-    int key = e.key;
+namespace {
+
+// Hands a key to the focused control (or the form when nothing can take focus), the form
+// first when it previews keys. Returns the control that got it, or null when a handler
+// swallowed the key (set it to 0) or freed the form or the target on the way.
+template <class Value, class Call>
+TWinControl* RouteKey(TForm& form, Value& value, Call call) {
     TWinControl* target = form.ActiveControl();
     if (!target || !target->CanFocus()) target = &form;
     auto formAlive = form.LifeToken();
     auto targetAlive = target->LifeToken();
     if (form.KeyPreview() && target != &form) {
-        form.KeyDown(key, e.shift);
-        if (key == 0 || !Alive(formAlive) || !Alive(targetAlive)) return;
+        call(form, value);
+        if (value == 0 || !Alive(formAlive) || !Alive(targetAlive)) return nullptr;
     }
-    target->KeyDown(key, e.shift);
-    if (key == 0 || !Alive(formAlive)) return;
+    call(*target, value);
+    if (value == 0 || !Alive(formAlive)) return nullptr;
+    return target;
+}
+
+}  // namespace
+
+void EventDispatch::KeyDown(TForm& form, const InputEvent& e) {
+    int key = e.key;
+    TWinControl* target = RouteKey(form, key, [&](TWinControl& c, int& k) { c.KeyDown(k, e.shift); });
+    if (!target) return;
     // Dialog keys the focused control left alone.
     const TShiftState mods = e.shift.Keys();
     if (key == VK_TAB && !mods.Contains(ssCtrl) && !mods.Contains(ssAlt)) {
@@ -162,28 +176,12 @@ void EventDispatch::KeyDown(TForm& form, const InputEvent& e) {
 
 void EventDispatch::KeyUp(TForm& form, const InputEvent& e) {
     int key = e.key;
-    TWinControl* target = form.ActiveControl();
-    if (!target || !target->CanFocus()) target = &form;
-    auto formAlive = form.LifeToken();
-    auto targetAlive = target->LifeToken();
-    if (form.KeyPreview() && target != &form) {
-        form.KeyUp(key, e.shift);
-        if (key == 0 || !Alive(formAlive) || !Alive(targetAlive)) return;
-    }
-    target->KeyUp(key, e.shift);
+    RouteKey(form, key, [&](TWinControl& c, int& k) { c.KeyUp(k, e.shift); });
 }
 
 void EventDispatch::KeyPress(TForm& form, const InputEvent& e) {
     char ch = e.ch;
-    TWinControl* target = form.ActiveControl();
-    if (!target || !target->CanFocus()) target = &form;
-    auto formAlive = form.LifeToken();
-    auto targetAlive = target->LifeToken();
-    if (form.KeyPreview() && target != &form) {
-        form.KeyPress(ch);
-        if (ch == 0 || !Alive(formAlive) || !Alive(targetAlive)) return;
-    }
-    target->KeyPress(ch);
+    RouteKey(form, ch, [](TWinControl& c, char& k) { c.KeyPress(k); });
 }
 
 TControl* EventDispatch::Captured() const { return Alive(captureAlive_) ? capture_ : nullptr; }
