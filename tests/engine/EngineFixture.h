@@ -18,6 +18,7 @@
 #include "IExerciseWindowLink.h"
 #include "MaterialLoader.h"
 #include "ArchiveBytes.h"
+#include "ModuleSandbox.h"
 #include "Mytime.h"
 #include "Random.h"
 #include "SystemServices.h"
@@ -65,28 +66,13 @@ struct RecordingWindow final : IExerciseWindowLink {
     void ShowTrainingEnd() override { ++ends; }
 };
 
-class EngineFixture : public ::testing::Test {
+class EngineFixture : public ModuleSandboxTest {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/enginetest-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root = pattern;
-        sys.exeFolder = AnsiString::FromUtf8(root);
-        SetSystem(&sys);
-        clock.SetNow(EncodeDate(2013, 5, 14) + 0.5);
-        SetClock(&clock);
-        savedFormats = FormatSettings();
-        FormatSettings() = TFormatSettings{};
+        ModuleSandboxTest::SetUp();
         GlobalRandom().Seed(1);
     }
-    void TearDown() override {
-        FormatSettings() = savedFormats;
-        SetClock(nullptr);
-        SetSystem(nullptr);
-        fs::remove_all(root);
-    }
 
-    std::string ArchivePath() const { return root + "/qel_ZarvelinCzyt.dat"; }
     std::string LogPath() const { return root + "/Log/qel_ZarvelinCzyt/2013-05-14.log"; }
 
     // An engine on `utf8Material`, loaded, with the window link installed.
@@ -118,10 +104,6 @@ protected:
 
     void Advance(double seconds) { clock.Advance(static_cast<std::int64_t>(seconds * 1000.0 + 0.5)); }
 
-    std::string root;
-    ScriptedSystem sys;
-    VirtualClock clock;
-    TFormatSettings savedFormats;
     RecordingWindow window;
 };
 

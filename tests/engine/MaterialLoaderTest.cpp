@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ArchiveBytes.h"
+#include "ModuleSandbox.h"
 #include "Clock.h"
 #include "RESDATFILE.h"
 #include "SystemServices.h"
@@ -37,28 +38,12 @@ using Calls = std::vector<std::string>;
 
 // The executable's folder is a fresh temporary folder holding the archive and the module's
 // log folder; the clock stands at 14 May 2013, 12:00:00.
-class MaterialLoaderTest : public ::testing::Test {
+class MaterialLoaderTest : public ModuleSandboxTest {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/materialtest-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root = pattern;
+        ModuleSandboxTest::SetUp();
         fs::create_directories(root + "/Log/qel_ZarvelinCzyt");
-        sys.exeFolder = AnsiString::FromUtf8(root);
-        SetSystem(&sys);
-        clock.SetNow(EncodeDate(2013, 5, 14) + 0.5);
-        SetClock(&clock);
-        savedFormats = FormatSettings();
-        FormatSettings() = TFormatSettings{};
     }
-    void TearDown() override {
-        FormatSettings() = savedFormats;
-        SetClock(nullptr);
-        SetSystem(nullptr);
-        fs::remove_all(root);
-    }
-
-    std::string ArchivePath() const { return root + "/qel_ZarvelinCzyt.dat"; }
 
     // Loads `utf8Material` (converted to Windows-1250) as the material entry.
     bool Load(const std::string& utf8Material) {
@@ -78,10 +63,6 @@ protected:
         return lines;
     }
 
-    std::string root;
-    ScriptedSystem sys;
-    VirtualClock clock;
-    TFormatSettings savedFormats;
     CVektorPoziomow material;
     CLevelCounts counts;
     RecordingTarget target;
