@@ -118,24 +118,24 @@ void HeadlessBackend::DeliverNow(InputEvent event, TForm* form) {
     if (event.form) Deliver(event);
 }
 
-void HeadlessBackend::MouseDown(TForm* form, int x, int y, TMouseButton button, TShiftState shift) {
+namespace {
+InputEvent MouseEvent(InputEventKind kind, int x, int y, TMouseButton button, TShiftState shift) {
     InputEvent e;
-    e.kind = InputEventKind::MouseDown;
+    e.kind = kind;
     e.x = x;
     e.y = y;
     e.button = button;
     e.shift = shift;
-    DeliverNow(e, form);
+    return e;
+}
+}  // namespace
+
+void HeadlessBackend::MouseDown(TForm* form, int x, int y, TMouseButton button, TShiftState shift) {
+    DeliverNow(MouseEvent(InputEventKind::MouseDown, x, y, button, shift), form);
 }
 
 void HeadlessBackend::MouseUp(TForm* form, int x, int y, TMouseButton button, TShiftState shift) {
-    InputEvent e;
-    e.kind = InputEventKind::MouseUp;
-    e.x = x;
-    e.y = y;
-    e.button = button;
-    e.shift = shift;
-    DeliverNow(e, form);
+    DeliverNow(MouseEvent(InputEventKind::MouseUp, x, y, button, shift), form);
 }
 
 void HeadlessBackend::Click(TForm* form, int x, int y, TMouseButton button, TShiftState shift) {
