@@ -1,13 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs the module.
+# Installs what is missing, builds, and starts the reference host with the module:
+# with a display, the settings window (start a training from there); without one, a scripted
+# demo training on the virtual clock that prints its results and saves screenshots.
+# Options are passed on to the host (tremorak-host --help lists them).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 "$here/scripts/install-deps.sh"
 dir=$("$here/scripts/build.sh" | tail -n 1)
-bin="$dir/bin"
-if [ -x "$bin/reference-host" ]; then
-  exec "$bin/reference-host" "$@"
-fi
-# Until the reference host is there: show what the built archive holds.
-"$bin/resdat" list "$bin/qel_ZarvelinCzyt.dat"
-"$bin/resdat" check "$bin/qel_ZarvelinCzyt.dat"
+exec "$dir/bin/tremorak-host" "$@"
