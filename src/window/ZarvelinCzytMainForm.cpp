@@ -349,9 +349,14 @@ void TZarvelinCzytMainForm::CreateItemLabels() {
 }
 
 void TZarvelinCzytMainForm::FreeItemLabels() {
+    // The closing may come from inside a label's own handler: the labels leave at once but
+    // are destroyed by the loop.
     for (auto& group : itemLabels) {
         for (TLabel*& l : group) {
-            delete l;
+            if (!l) continue;
+            l->Hide();
+            l->SetParent(nullptr);
+            l->DeleteLater();
             l = nullptr;
         }
     }
@@ -1087,8 +1092,13 @@ void TZarvelinCzytMainForm::FormClose(TObject*, TCloseAction&) {
             w->TimerOpoznienie->SetInterval(200);
             if (w->summary) w->summary->Hide();
             w->FreeItemLabels();
-            delete w->bar;
-            w->bar = nullptr;
+            // Likewise the bar, whose button may be what closed the window.
+            if (w->bar) {
+                w->bar->Hide();
+                w->bar->SetParent(nullptr);
+                w->bar->DeleteLater();
+                w->bar = nullptr;
+            }
             w->RestoreScreenCursor();
         }
     } tidy{this};
