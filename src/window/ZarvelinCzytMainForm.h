@@ -203,6 +203,7 @@ private:
     int itemFontSize_ = 0;
     bool failed_ = false;          // an error ended the current training
     bool inClose_ = false;         // the closing sequence is running
+    bool trainingOpen_ = false;    // shown and not yet closed: the closing is still due
     bool cursorHidden_ = false;    // the screen's mouse cursor was hidden for a touch screen
     TCursor savedCursor_ = crDefault;
 };
