@@ -153,7 +153,18 @@ Host::~Host() {
     if (currentHost == this) currentHost = nullptr;
 }
 
+void Host::ReportMessages() const {
+    if (!headless_) return;
+    while (messagesSeen_ < headless_->messages.size()) {
+        const auto& m = headless_->messages[messagesSeen_++];
+        const std::string line = "{\"event\":\"message\",\"caption\":" + Quoted(m.caption) + ",\"text\":" + Quoted(m.text) + "}";
+        std::fputs(line.c_str(), stdout);
+        std::fputc('\n', stdout);
+    }
+}
+
 void Host::Print(const std::string& line) const {
+    ReportMessages();
     std::fputs(line.c_str(), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
@@ -549,6 +560,7 @@ bool Host::Execute(const ScriptCommand& c, std::string& error) {
 
 void Host::FailInside(const ScriptCommand& c, const std::string& message) {
     std::fprintf(stderr, "tremorak-host: %s:%d: %s\n", scriptName_.c_str(), c.line, message.c_str());
+    ReportMessages();
     std::fflush(stdout);
     std::fflush(stderr);
     // Inside the module's modal loop there is no way back to an orderly end.
@@ -569,6 +581,7 @@ void Host::StepInside(int generation) {
         if (c.kind == CommandKind::Finalize) FailInside(c, "finalize: not inside a training");
         std::string error;
         if (!Execute(c, error)) FailInside(c, error);
+        ReportMessages();
     }
 }
 
@@ -605,6 +618,7 @@ int Host::RunScript(const std::vector<ScriptCommand>& commands, const std::strin
                     return 2;
                 }
         }
+        ReportMessages();
     }
     commands_ = nullptr;
     return 0;

@@ -71,6 +71,8 @@ private:
     std::string CsvPath() const;
     std::string ChartPath() const;
     void Print(const std::string& line) const;
+    // Prints the message boxes shown since the last call (headless: recorded, not shown).
+    void ReportMessages() const;
 
     HostOptions options_;
     ModuleLibrary module_;
@@ -81,6 +83,7 @@ private:
     bool finalised_ = false;
     bool saveResults_ = false;
     int trainings_ = 0;
+    mutable std::size_t messagesSeen_ = 0;
 
     // Script state.
     const std::vector<ScriptCommand>* commands_ = nullptr;

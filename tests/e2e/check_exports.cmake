@@ -1,0 +1,28 @@
+# Lists the dynamic symbols the module library defines and compares them with the contract:
+# eight functions (T) and two data pointers (B or D), nothing else.
+execute_process(COMMAND ${NM} -D --defined-only ${LIB} OUTPUT_VARIABLE out RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "nm failed on ${LIB}")
+endif()
+string(REPLACE "\n" ";" lines "${out}")
+set(found)
+foreach(line IN LISTS lines)
+  if(line MATCHES "^[0-9a-fA-F]+ ([A-Za-z]) (.+)$")
+    list(APPEND found "${CMAKE_MATCH_2}:${CMAKE_MATCH_1}")
+  endif()
+endforeach()
+list(SORT found)
+set(expected
+  FinalizeScriptForms:T GetExerFormAddress:T GetPanelAddress:T GetPropFormAddress:T GetScriptInfo:T
+  InitializeScriptForms:T SetCallbackFunction:T ShowExerForm:T)
+set(data)
+foreach(entry IN LISTS found)
+  if(entry MATCHES "^(ZarvelinCzytMainForm|ZarvelinCzytPanelForm):[BD]$")
+    list(APPEND data ${entry})
+  endif()
+endforeach()
+list(REMOVE_ITEM found ${data})
+list(LENGTH data ndata)
+if(NOT found STREQUAL "${expected}" OR NOT ndata EQUAL 2)
+  message(FATAL_ERROR "exports of ${LIB}:\n  functions ${found}\n  data ${data}\nexpected functions ${expected} and the two form pointers")
+endif()
