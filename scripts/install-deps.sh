@@ -6,11 +6,16 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 list="$here/.ci/packages.txt"
 
 missing=()
+native=$(dpkg --print-architecture)
 while IFS= read -r pkg; do
   pkg=${pkg%%#*}; pkg=$(echo "$pkg" | xargs)
   [ -n "$pkg" ] || continue
-  status=$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)
-  [ "$status" = "install ok installed" ] || missing+=("$pkg")
+  # A bare name means the machine's own architecture (or "all"); name:arch that one.
+  name=${pkg%%:*}; want=${pkg#*:}; [ "$want" = "$pkg" ] && want=$native
+  if ! dpkg-query -W -f='${Architecture} ${Status}\n' "$name" 2>/dev/null |
+      grep -Eq "^($want|all) install ok installed$"; then
+    missing+=("$pkg")
+  fi
 done < "$list"
 
 [ ${#missing[@]} -eq 0 ] && exit 0
@@ -22,5 +27,11 @@ if [ "$(id -u)" -ne 0 ]; then
   sudo=sudo
 fi
 export DEBIAN_FRONTEND=noninteractive
+# Packages of another architecture (name:arch, Debian multiarch) need it enabled first.
+for arch in $(printf '%s\n' "${missing[@]}" | sed -n 's/^[^:]*:\(.*\)$/\1/p' | sort -u); do
+  if ! dpkg --print-foreign-architectures | grep -qx "$arch" && [ "$arch" != "$(dpkg --print-architecture)" ]; then
+    $sudo dpkg --add-architecture "$arch"
+  fi
+done
 $sudo apt-get update -qq
 $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
