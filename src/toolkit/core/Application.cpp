@@ -5,10 +5,9 @@
 
 #include "Backend.h"
 #include "Clock.h"
-#include "Dispatch.h"
-#include "HeadlessBackend.h"
+#include "internal/Dispatch.h"
 #include "Timer.h"
-#include "TimerQueue.h"
+#include "internal/TimerQueue.h"
 
 // The toolkit's own objects live for the whole process (never destroyed, so nothing at exit
 // depends on the order in which static objects go).

@@ -24,7 +24,6 @@
 #include "Form.h"
 #include "MessageBox.h"
 
-class Backend;
 
 class TApplication : public TComponent {
 public:

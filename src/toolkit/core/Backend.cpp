@@ -1,29 +1,26 @@
 #include "Backend.h"
 
-#include "Dispatch.h"
 #include "Form.h"
-#include "HeadlessBackend.h"
+#include "internal/Dispatch.h"
 
 namespace {
 
-HeadlessBackend& DefaultBackend() {
-    static HeadlessBackend* backend = [] {
-        auto* b = new HeadlessBackend();  // lives for the process, like the forms it may show
-        b->SetSink(&EventDispatch::Instance());
-        return b;
-    }();
-    return *backend;
-}
-
 Backend* g_installed = nullptr;
+
+// The default backend, given the toolkit's sink the first time it is used.
+Backend& Default() {
+    Backend& backend = DefaultBackend();
+    if (!backend.Sink()) backend.SetSink(&EventDispatch::Instance());
+    return backend;
+}
 
 }  // namespace
 
-Backend& CurrentBackend() { return g_installed ? *g_installed : DefaultBackend(); }
+Backend& CurrentBackend() { return g_installed ? *g_installed : Default(); }
 
 void SetBackend(Backend* backend) {
     Backend& before = CurrentBackend();
-    Backend& after = backend ? *backend : DefaultBackend();
+    Backend& after = backend ? *backend : Default();
     if (&before == &after) return;
     auto& forms = EventDispatch::Instance().Forms();
     for (TForm* f : forms)

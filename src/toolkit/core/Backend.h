@@ -29,11 +29,20 @@
 //     to it there.
 #pragma once
 
+#include <stdexcept>
+
 #include "Events.h"
 #include "Graphics.h"
 #include "MessageBox.h"
+#include "ToolkitFwd.h"
 
-class TForm;
+// A wait that can never end: a backend without a display throws it when the loop would wait
+// for input nobody can give (a test that forgot to close a modal form). The loop lets it
+// through instead of showing it like a handler's error.
+class EHeadlessStall : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 enum class InputEventKind {
     MouseDown,     // button, x, y, shift
@@ -85,9 +94,10 @@ public:
     // delivers it through the sink. Returns true when at least one event was delivered.
     virtual bool WaitForEvents(int timeoutMs) = 0;
 
-    // A message box, modal: returns when it was answered. The default is the toolkit's own
-    // modal form (which runs a nested loop through this backend); headless records instead.
-    virtual TModalResult ShowMessageBox(const MessageRequest& request) { return RunMessageForm(request); }
+    // A message box, modal: returns when it was answered. A display backend shows the
+    // toolkit's own modal form (RunMessageForm, which runs a nested loop through this
+    // backend); headless records instead.
+    virtual TModalResult ShowMessageBox(const MessageRequest& request) = 0;
 
     void SetSink(EventSink* sink) { sink_ = sink; }
     EventSink* Sink() const { return sink_; }
@@ -99,8 +109,11 @@ private:
     EventSink* sink_ = nullptr;
 };
 
-// The installed backend: the default HeadlessBackend until another is installed.
+// The installed backend: the default one until another is installed.
 Backend& CurrentBackend();
+// The backend in use while none is installed (the headless one), living for the process.
+// Declared here, defined by the platform layer.
+Backend& DefaultBackend();
 // Installs `backend` (null: the default headless one) and hands it the toolkit's sink.
 // Forms already shown are shown again on the new backend.
 void SetBackend(Backend* backend);

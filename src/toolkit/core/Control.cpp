@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "Backend.h"
-#include "Dispatch.h"
+#include "internal/Dispatch.h"
 #include "Form.h"
 
 // ---------------------------------------------------------------------------------------------
@@ -263,6 +263,20 @@ TWinControl::~TWinControl() {
         delete last;
         if (!children_.empty() && children_.back() == last) children_.pop_back();
     }
+}
+
+bool TWinControl::AnswersDialogKey(int, bool) const { return false; }
+
+void TWinControl::PopupClick(int, int) {}
+
+void TWinControl::PaintPopup(TCanvas&) {}
+
+bool TWinControl::PopupOpen() const { return EventDispatch::Instance().OpenPopup() == this; }
+
+void TWinControl::SetPopupOpen(bool open) {
+    auto& dispatch = EventDispatch::Instance();
+    if (open) dispatch.SetOpenPopup(this);
+    else if (dispatch.OpenPopup() == this) dispatch.SetOpenPopup(nullptr);
 }
 
 void TWinControl::InsertControl(TControl* control) {

@@ -24,10 +24,8 @@
 #include "Component.h"
 #include "Events.h"
 #include "Graphics.h"
+#include "ToolkitFwd.h"
 
-class TWinControl;
-class TForm;
-class EventDispatch;
 
 // The enumerators of the drawing enums, usable unqualified as the platform writes them.
 using enum TAlignment;
@@ -247,6 +245,21 @@ public:
     // OnEnter of this one). Does nothing when it cannot take the focus.
     void SetFocus();
 
+    // --- What a widget adds to the loop, reached only through these virtuals (the dispatcher
+    // and the renderer know no widget kind by name).
+    // Whether Enter (VK_RETURN) or Escape (VK_ESCAPE), left alone by the focused control,
+    // presses this control (Click). `focused`: asked of the focused control itself, for Enter.
+    virtual bool AnswersDialogKey(int key, bool focused) const;
+    // A popup (a drop-down list) lies above everything on the control's form while it is
+    // open; one is open at a time. Its rectangle in form coordinates; a left click on it, in
+    // form coordinates; drawing it (canvas origin: the form, font: the control's).
+    virtual TRect PopupRect() const { return {}; }
+    virtual void PopupClick(int formX, int formY);
+    virtual void PaintPopup(TCanvas& canvas);
+    // Asked to close it: a click elsewhere, another popup opening.
+    virtual void ClosePopup() {}
+    bool PopupOpen() const;
+
     TNotifyEvent OnEnter;
     TNotifyEvent OnExit;
     TKeyEvent OnKeyDown;
@@ -265,6 +278,8 @@ protected:
     void Resize() override;
     // A child was added or removed.
     virtual void ControlsChanged() {}
+    // Tells the loop this control's popup opened (any other one is asked to close) or closed.
+    void SetPopupOpen(bool open);
 
 private:
     friend class TControl;

@@ -1,10 +1,8 @@
-#include "Dispatch.h"
+#include "internal/Dispatch.h"
 
 #include <algorithm>
 
 #include "Application.h"
-#include "Button.h"
-#include "ComboBox.h"
 #include "Control.h"
 #include "Form.h"
 #include "VirtualKeys.h"
@@ -33,15 +31,16 @@ TPoint Local(const TControl* control, int x, int y) {
     return {x - o.X, y - o.Y};
 }
 
-// The button of `form` that a dialog key presses: the Default one for Enter, the Cancel one
-// for Escape. Only buttons that are showing and enabled count.
-TButton* DialogButton(TWinControl* parent, bool wantDefault) {
+// The control of `form` that a dialog key presses (a Default button for Enter, a Cancel one
+// for Escape), first in child order. Only controls that are showing and enabled count.
+TWinControl* DialogControl(TWinControl* parent, int key) {
     for (int i = 0; i < parent->ControlCount(); ++i) {
         TControl* c = parent->Controls(i);
         if (!c->Visible() || !c->Enabled()) continue;
-        if (auto* b = dynamic_cast<TButton*>(c); b && (wantDefault ? b->Default() : b->Cancel())) return b;
-        if (auto* w = dynamic_cast<TWinControl*>(c))
-            if (TButton* found = DialogButton(w, wantDefault)) return found;
+        auto* w = dynamic_cast<TWinControl*>(c);
+        if (!w) continue;
+        if (w->AnswersDialogKey(key, false)) return w;
+        if (TWinControl* found = DialogControl(w, key)) return found;
     }
     return nullptr;
 }
@@ -84,15 +83,16 @@ void EventDispatch::Deliver(const InputEvent& event) {
 
 void EventDispatch::MouseDown(TForm& form, const InputEvent& e) {
     Activate(&form);
-    // An open list takes the click; a click elsewhere only closes it.
-    if (TComboBox* combo = OpenDropDown()) {
-        if (GetParentForm(combo) == &form && combo->DropDownRect().Contains(e.x, e.y)) {
-            if (e.button == mbLeft) combo->DropDownClick(e.x, e.y);
+    // An open popup takes the click; a click elsewhere only closes it (a click on its own
+    // control too, which would otherwise open it again).
+    if (TWinControl* owner = OpenPopup()) {
+        if (GetParentForm(owner) == &form && owner->PopupRect().Contains(e.x, e.y)) {
+            if (e.button == mbLeft) owner->PopupClick(e.x, e.y);
             return;
         }
-        combo->SetDroppedDown(false);
-        TPoint o = combo->OriginInForm();
-        if (TRect{o.X, o.Y, o.X + combo->Width(), o.Y + combo->Height()}.Contains(e.x, e.y)) return;
+        owner->ClosePopup();
+        TPoint o = owner->OriginInForm();
+        if (TRect{o.X, o.Y, o.X + owner->Width(), o.Y + owner->Height()}.Contains(e.x, e.y)) return;
     }
     TControl* target = form.ControlAtPos(e.x, e.y);
     if (!target) target = &form;
@@ -167,10 +167,10 @@ void EventDispatch::KeyDown(TForm& form, const InputEvent& e) {
         form.SelectNext(!mods.Contains(ssShift));
     } else if (key == VK_RETURN && mods.Empty()) {
         // Enter presses the focused button, or else the form's default button.
-        if (auto* focused = dynamic_cast<TButton*>(target)) focused->Click();
-        else if (TButton* b = DialogButton(&form, true)) b->Click();
+        if (target->AnswersDialogKey(VK_RETURN, true)) target->Click();
+        else if (TWinControl* c = DialogControl(&form, VK_RETURN)) c->Click();
     } else if (key == VK_ESCAPE && mods.Empty()) {
-        if (TButton* b = DialogButton(&form, false)) b->Click();
+        if (TWinControl* c = DialogControl(&form, VK_ESCAPE)) c->Click();
     }
 }
 
@@ -196,22 +196,22 @@ void EventDispatch::ControlLeaving(const TControl* control) {
         capture_ = nullptr;
         captureAlive_.reset();
     }
-    if (TComboBox* combo = OpenDropDown(); combo && inside(combo)) {
-        dropDown_ = nullptr;
-        dropDownAlive_.reset();
+    if (TWinControl* owner = OpenPopup(); owner && inside(owner)) {
+        popup_ = nullptr;
+        popupAlive_.reset();
     }
 }
 
-void EventDispatch::SetOpenDropDown(TComboBox* combo) {
-    if (TComboBox* open = OpenDropDown(); open && open != combo) {
-        dropDown_ = nullptr;
-        open->SetDroppedDown(false);
+void EventDispatch::SetOpenPopup(TWinControl* owner) {
+    if (TWinControl* open = OpenPopup(); open && open != owner) {
+        popup_ = nullptr;
+        open->ClosePopup();
     }
-    dropDown_ = combo;
-    dropDownAlive_ = combo ? combo->LifeToken() : std::weak_ptr<const void>();
+    popup_ = owner;
+    popupAlive_ = owner ? owner->LifeToken() : std::weak_ptr<const void>();
 }
 
-TComboBox* EventDispatch::OpenDropDown() const { return Alive(dropDownAlive_) ? dropDown_ : nullptr; }
+TWinControl* EventDispatch::OpenPopup() const { return Alive(popupAlive_) ? popup_ : nullptr; }
 
 void EventDispatch::FormCreated(TForm* form) { forms_.push_back(form); }
 

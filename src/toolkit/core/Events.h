@@ -4,7 +4,7 @@
 
 #include <functional>
 
-class TObject;
+#include "ToolkitFwd.h"
 
 // Keys and mouse buttons held down while an event happened.
 enum TShiftFlag : unsigned {

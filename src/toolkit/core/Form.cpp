@@ -5,8 +5,7 @@
 
 #include "Application.h"
 #include "Backend.h"
-#include "Button.h"
-#include "Dispatch.h"
+#include "internal/Dispatch.h"
 
 TForm::TForm(TComponent* owner) : TWinControl(owner) {
     // A form made at run time takes the resolution of the screen it is made for.

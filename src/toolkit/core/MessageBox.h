@@ -1,9 +1,12 @@
 // Message boxes: the one way the module tells the user about a problem.
 //
-// Every box goes through the installed backend (Backend::ShowMessageBox). The headless backend
-// records it and lets a test answer; a backend with a display shows a small modal form that
-// the toolkit draws itself (RunMessageForm), so boxes look the same everywhere.
+// This is the request and its rules; every box goes through the installed backend
+// (Backend::ShowMessageBox). The headless backend records it and lets a test answer; a backend
+// with a display shows a small modal form that the toolkit draws itself (RunMessageForm in
+// MessageForm.h, among the widgets), so boxes look the same everywhere.
 #pragma once
+
+#include <vector>
 
 #include "AnsiString.h"
 #include "Events.h"
@@ -73,5 +76,8 @@ constexpr unsigned MB_DEFBUTTON1 = 0x000, MB_DEFBUTTON2 = 0x100, MB_DEFBUTTON3 =
 // The box a flag word describes.
 MessageRequest MessageRequestFromFlags(const AnsiString& text, const AnsiString& caption, unsigned flags);
 
-// The toolkit's own modal form for a box; what display backends use.
-TModalResult RunMessageForm(const MessageRequest& request);
+// The buttons of a set in the order a box shows them.
+std::vector<TMsgDlgBtn> ButtonsInOrder(TMsgDlgButtons buttons);
+// The button Enter presses when the caller named none, and the one Escape presses.
+TMsgDlgBtn ChooseDefault(TMsgDlgButtons buttons);
+TMsgDlgBtn ChooseCancel(TMsgDlgButtons buttons);

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 
-#include "ComboBox.h"
 #include "Control.h"
-#include "Dispatch.h"
+#include "internal/Dispatch.h"
 #include "Form.h"
 
 TRect IntersectRect(const TRect& a, const TRect& b) {
@@ -61,14 +60,14 @@ void RenderForm(TForm& form, TBitmap& target) {
     if (target.Width() != w || target.Height() != h) target = TBitmap(w, h, ColorToArgb(form.Color()));
     TCanvas canvas(target);
     PaintTree(canvas, form, 0, 0, TRect{0, 0, w, h});
-    // An open drop-down list lies above everything on its form.
-    if (TComboBox* combo = EventDispatch::Instance().OpenDropDown(); combo && GetParentForm(combo) == &form && combo->Showing()) {
+    // An open popup lies above everything on its form.
+    if (TWinControl* owner = EventDispatch::Instance().OpenPopup(); owner && GetParentForm(owner) == &form && owner->Showing()) {
         canvas.SetOrigin(0, 0);
         canvas.SetClipRect(TRect{0, 0, w, h});
         canvas.Pen = TPen{};
         canvas.Brush = TBrush{};
-        canvas.Font.Assign(combo->Font());
-        combo->PaintDropDown(canvas);
+        canvas.Font.Assign(owner->Font());
+        owner->PaintPopup(canvas);
     }
 }
 

@@ -7,8 +7,8 @@
 
 #include "Graphics.h"
 #include "Picture.h"
+#include "ToolkitFwd.h"
 
-class TForm;
 
 // Draws `form`'s client area into `target`, which is resized to the client size first.
 void RenderForm(TForm& form, TBitmap& target);

@@ -6,7 +6,7 @@
 
 #include "Application.h"
 #include "Clock.h"
-#include "TimerQueue.h"
+#include "internal/TimerQueue.h"
 
 namespace {
 std::uint64_t g_sequence = 0;

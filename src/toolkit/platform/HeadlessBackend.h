@@ -19,15 +19,9 @@
 #include <functional>
 #include <map>
 #include <set>
-#include <stdexcept>
 #include <vector>
 
 #include "Backend.h"
-
-class EHeadlessStall : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 class HeadlessBackend : public Backend {
 public:

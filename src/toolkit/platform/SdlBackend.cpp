@@ -7,6 +7,7 @@
 #include "Application.h"
 #include "Cp1250.h"
 #include "Form.h"
+#include "MessageForm.h"
 #include "Renderer.h"
 #include "VirtualKeys.h"
 
@@ -343,3 +344,5 @@ bool InstallSdlBackend() {
     });
     return true;
 }
+
+TModalResult SdlBackend::ShowMessageBox(const MessageRequest& request) { return RunMessageForm(request); }

@@ -39,6 +39,8 @@ public:
     TPoint ScreenSize() const override;
     void SetCursorVisible(bool visible) override;
     bool WaitForEvents(int timeoutMs) override;
+    // The toolkit's own message box form.
+    TModalResult ShowMessageBox(const MessageRequest& request) override;
 
     // The window showing `form`, or null when it is not shown.
     SDL_Window* WindowOf(const TForm& form);

@@ -23,6 +23,11 @@ void TButton::Click() {
     TWinControl::Click();
 }
 
+bool TButton::AnswersDialogKey(int key, bool focused) const {
+    if (focused) return key == VK_RETURN;
+    return key == VK_RETURN ? default_ : key == VK_ESCAPE && cancel_;
+}
+
 void TButton::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
     if (button == mbLeft) {
         pressed_ = true;

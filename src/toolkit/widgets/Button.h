@@ -20,6 +20,8 @@ public:
     void SetCancel(bool on) { cancel_ = on; }
 
     void Click() override;
+    // Enter when focused; otherwise Enter when Default, Escape when Cancel.
+    bool AnswersDialogKey(int key, bool focused) const override;
     void PaintControl(TCanvas& canvas) override;
 
 protected:

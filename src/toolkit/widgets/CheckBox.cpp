@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ButtonPaint.h"
+#include "internal/ButtonPaint.h"
 #include "Label.h"
 #include "Renderer.h"
 #include "VirtualKeys.h"

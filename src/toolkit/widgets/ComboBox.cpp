@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "Dispatch.h"
 #include "Form.h"
 #include "Renderer.h"
 #include "VirtualKeys.h"
@@ -20,7 +19,7 @@ TComboBox::TComboBox(TComponent* owner) : TWinControl(owner) {
 
 TComboBox::~TComboBox() {
     items_.OnChange = nullptr;
-    if (EventDispatch::Instance().OpenDropDown() == this) EventDispatch::Instance().SetOpenDropDown(nullptr);
+    SetPopupOpen(false);
 }
 
 void TComboBox::SetStyle(TComboBoxStyle style) {
@@ -74,9 +73,7 @@ void TComboBox::SetDroppedDown(bool on) {
     if (on == droppedDown_) return;
     if (on && items_.Count() == 0) return;
     droppedDown_ = on;
-    auto& dispatch = EventDispatch::Instance();
-    if (on) dispatch.SetOpenDropDown(this);
-    else if (dispatch.OpenDropDown() == this) dispatch.SetOpenDropDown(nullptr);
+    SetPopupOpen(on);
     if (TForm* form = GetParentForm(this)) form->Invalidate();
 }
 

@@ -40,6 +40,12 @@ public:
     // A click on the open list at form coordinates: chooses the item under it and closes.
     void DropDownClick(int formX, int formY);
 
+    // The open list is the control's popup.
+    TRect PopupRect() const override { return DropDownRect(); }
+    void PopupClick(int formX, int formY) override { DropDownClick(formX, formY); }
+    void PaintPopup(TCanvas& canvas) override { PaintDropDown(canvas); }
+    void ClosePopup() override { SetDroppedDown(false); }
+
 protected:
     bool Focusable() const override { return true; }
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;

@@ -9,7 +9,6 @@
 
 #include "Control.h"
 
-class TUpDown;
 
 class TEdit : public TWinControl {
 public:

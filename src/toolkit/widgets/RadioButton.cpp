@@ -1,6 +1,6 @@
 #include "RadioButton.h"
 
-#include "ButtonPaint.h"
+#include "internal/ButtonPaint.h"
 #include "VirtualKeys.h"
 
 TRadioButton::TRadioButton(TComponent* owner) : TWinControl(owner) {

@@ -13,7 +13,6 @@
 
 #include "Control.h"
 
-class TEdit;
 
 enum TUDBtnType { btNext, btPrev };
 enum TUDOrientation { udHorizontal, udVertical };

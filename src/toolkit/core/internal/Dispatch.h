@@ -1,5 +1,5 @@
-// Internal to the toolkit: delivering input to controls, and what the dispatcher remembers
-// between events (the control holding the mouse, the open drop-down list, the active form).
+// Delivering input to controls, and what the dispatcher remembers
+// between events (the control holding the mouse, the open popup, the active form).
 #pragma once
 
 #include <memory>
@@ -7,9 +7,7 @@
 
 #include "Backend.h"
 
-class TControl;
-class TComboBox;
-class TForm;
+#include "ToolkitFwd.h"
 
 class EventDispatch : public EventSink {
 public:
@@ -22,9 +20,9 @@ public:
     // A control leaves the tree (destroyed, re-parented, hidden): forget it.
     void ControlLeaving(const TControl* control);
 
-    // The open drop-down list (one at a time).
-    void SetOpenDropDown(TComboBox* combo);
-    TComboBox* OpenDropDown() const;
+    // The open popup (one at a time): opening one asks the one open before to close.
+    void SetOpenPopup(TWinControl* owner);
+    TWinControl* OpenPopup() const;
 
     // Forms: all that exist, in creation order, and the activation history.
     std::vector<TForm*>& Forms() { return forms_; }
@@ -44,8 +42,8 @@ private:
 
     TControl* capture_ = nullptr;
     std::weak_ptr<const void> captureAlive_;
-    TComboBox* dropDown_ = nullptr;
-    std::weak_ptr<const void> dropDownAlive_;
+    TWinControl* popup_ = nullptr;
+    std::weak_ptr<const void> popupAlive_;
     std::vector<TForm*> forms_;
     std::vector<TForm*> activation_;  // most recent last
 };

@@ -1,10 +1,10 @@
-// Internal to the toolkit: the process's armed timers, kept on the loop's thread.
+// The process's armed timers, kept on the loop's thread.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
-class TTimer;
+#include "ToolkitFwd.h"
 
 class TimerQueue {
 public:
