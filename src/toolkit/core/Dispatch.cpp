@@ -203,7 +203,9 @@ void EventDispatch::ControlLeaving(const TControl* control) {
 }
 
 void EventDispatch::SetOpenPopup(TWinControl* owner) {
-    if (TWinControl* open = OpenPopup(); open && open != owner) {
+    // Only another control's opening asks the open one to close; its owner closing it
+    // (null) is not asked back.
+    if (TWinControl* open = OpenPopup(); open && owner && open != owner) {
         popup_ = nullptr;
         open->ClosePopup();
     }

@@ -20,7 +20,8 @@ public:
     // A control leaves the tree (destroyed, re-parented, hidden): forget it.
     void ControlLeaving(const TControl* control);
 
-    // The open popup (one at a time): opening one asks the one open before to close.
+    // The open popup (one at a time): opening one asks the one open before to close; null
+    // says the owner closed its own.
     void SetOpenPopup(TWinControl* owner);
     TWinControl* OpenPopup() const;
 
