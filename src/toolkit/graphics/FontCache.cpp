@@ -13,7 +13,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "Cp1250.h"
 
 namespace {
 

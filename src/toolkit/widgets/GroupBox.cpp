@@ -1,7 +1,6 @@
 #include "GroupBox.h"
 
 #include "Label.h"
-#include "Renderer.h"
 
 TGroupBox::TGroupBox(TComponent* owner) : TWinControl(owner) {
     SetParentColor(true);
