@@ -18,6 +18,7 @@
 #include <fstream>
 #include <string>
 
+#include "SystemServices.h"
 #include "Toolkit.h"
 #include "qel_ZarvelinCzyt.h"
 
