@@ -33,8 +33,14 @@ void ResultsCallback(TRN_RESULTS* results) {
     if (currentHost && results) currentHost->OnResults(*results);
 }
 
-std::string Quoted(const AnsiString& text) { return "\"" + JsonEscape(text.ToUtf8()) + "\""; }
-std::string Quoted(const std::string& utf8) { return "\"" + JsonEscape(utf8) + "\""; }
+// Built by appending: GCC 12 at -O3 reports a false overlap for "\"" + text.
+std::string Quoted(const std::string& utf8) {
+    std::string out(1, '"');
+    out += JsonEscape(utf8);
+    out += '"';
+    return out;
+}
+std::string Quoted(const AnsiString& text) { return Quoted(text.ToUtf8()); }
 const char* Bool(bool on) { return on ? "true" : "false"; }
 
 // "YYYY-MM-DD HH:MM:SS" as a date-time value.
@@ -87,6 +93,7 @@ screenshot demo-3-answer.png
 wait 6
 snapshot
 key space
+wait 0.5
 key enter
 wait 8
 snapshot
@@ -109,7 +116,10 @@ bool ParseHostOptions(int argc, char** argv, HostOptions& o, std::string& error)
             return true;
         };
         std::string v;
-        if (arg == "--headless") {
+        if (arg == "--help" || arg == "-h") {
+            error.clear();
+            return false;
+        } else if (arg == "--headless") {
             o.headless = true;
         } else if (arg == "--script") {
             if (!value(o.script)) return false;

@@ -20,6 +20,14 @@ std::string Shortest(T value) {
     return std::string(buffer, result.ptr);
 }
 
+// Texts are built by appending: GCC 12 at -O3 reports a false overlap for "\"" + text.
+std::string JsonQuote(const std::string& text) {
+    std::string out(1, '"');
+    out += JsonEscape(text);
+    out += '"';
+    return out;
+}
+
 std::string CsvQuote(const std::string& text) {
     std::string out = "\"";
     for (char c : text) {
@@ -31,7 +39,7 @@ std::string CsvQuote(const std::string& text) {
 
 // Name and value text of every field, in the record's order.
 std::vector<std::pair<const char*, std::string>> Fields(const TRN_RESULTS& r, bool json) {
-    auto text = [json](const char* t) { return json ? "\"" + JsonEscape(Text(t)) + "\"" : CsvQuote(Text(t)); };
+    auto text = [json](const char* t) { return json ? JsonQuote(Text(t)) : CsvQuote(Text(t)); };
     return {
         {"beginTime", NumberText(r.beginTime)},
         {"duration", NumberText(r.duration)},
@@ -91,7 +99,10 @@ std::string ResultsJson(const TRN_RESULTS& results) {
     for (const auto& [name, value] : Fields(results, true)) {
         if (!first) out += ",";
         first = false;
-        out += "\"" + std::string(name) + "\":" + value;
+        out += '"';
+        out += name;
+        out += "\":";
+        out += value;
     }
     return out + "}";
 }

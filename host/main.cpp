@@ -8,13 +8,14 @@ int main(int argc, char** argv) {
     HostOptions options;
     std::string error;
     if (!ParseHostOptions(argc, argv, options, error)) {
-        std::fprintf(stderr,
-                     "tremorak-host: %s\n"
+        if (!error.empty()) std::fprintf(stderr, "tremorak-host: %s\n", error.c_str());
+        std::fprintf(error.empty() ? stdout : stderr,
                      "usage: tremorak-host [--headless] [--script FILE] [--start \"YYYY-MM-DD HH:MM:SS\"]\n"
                      "                     [--short-date-format FMT] [--long-time-format FMT] [--seed N]\n"
-                     "                     [--results FILE] [--shots DIR]\n",
-                     error.c_str());
-        return 2;
+                     "                     [--results FILE] [--shots DIR]\n"
+                     "With a display: the settings window. Without one, with --headless or --script:\n"
+                     "the virtual clock and a script (the built-in demo when none is given).\n");
+        return error.empty() ? 0 : 2;
     }
     Host host(std::move(options));
     return host.Run();
