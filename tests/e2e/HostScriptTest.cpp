@@ -215,6 +215,7 @@ TEST_F(HostScriptTest, BadScriptsStopWithTheLineNumberAndStatusTwo) {
 
 // The host, the module and the toolkit copied into a folder of their own, beside an archive
 // of other material: that archive is the one used. Without one, initialisation fails.
+// Clicking the answer that does not fit and GOTOWE works through the host as a patient does.
 TEST_F(HostScriptTest, ACopiedFolderWorksWithTheArchiveBesideIt) {
     const fs::path app = dir / "elsewhere";
     fs::create_directories(app);
@@ -239,6 +240,15 @@ TEST_F(HostScriptTest, ACopiedFolderWorksWithTheArchiveBesideIt) {
     for (std::size_t at = s.find("{\"text\":\""); at != std::string::npos; at = s.find("{\"text\":\"", at + 1))
         shown.insert(s.substr(at + 9, s.find('"', at + 9) - at - 9));
     EXPECT_EQ(shown, (std::set<std::string>{"alfa", "beta", "gamma", "żółw"}));
+
+    // One set on the only level: answered right, the level cannot rise, the engine ends the
+    // training by itself, which is no user break.
+    const HostRun exhausted = Run("start 1 2\nwait 8\nclick-text żółw\nclick PGotowe\nwait 60\n", "", host);
+    ASSERT_EQ(exhausted.status, 0) << exhausted.err;
+    ASSERT_EQ(exhausted.Callbacks().size(), 1u);
+    EXPECT_EQ(Field(exhausted.Callbacks()[0], "correctCount"), "1");
+    EXPECT_EQ(Field(exhausted.Callbacks()[0], "taskCount"), "1");
+    EXPECT_EQ(Field(exhausted.Callbacks()[0], "userBreak"), "0");
 }
 
 }  // namespace
