@@ -224,6 +224,13 @@ void Host::Initialise() {
     Print("{\"call\":\"SetCallbackFunction\",\"result\":" + std::to_string(module_.SetCallbackFunction(&ResultsCallback)) + "}");
     void* panel = module_.GetPanelAddress();
     Print("{\"call\":\"GetPanelAddress\",\"result\":" + Pointer(panel, "panel") + "}");
+    // Pointers print as what they are, never as addresses (output stays comparable).
+    void* propForm = module_.GetPropFormAddress();
+    void* exerForm = module_.GetExerFormAddress();
+    Print("{\"call\":\"GetPropFormAddress\",\"result\":" + Pointer(propForm, "settings form") +
+          ",\"sameAsZarvelinCzytPanelForm\":" + Bool(propForm == *module_.ZarvelinCzytPanelForm) + "}");
+    Print("{\"call\":\"GetExerFormAddress\",\"result\":" + Pointer(exerForm, "exercise window") +
+          ",\"sameAsZarvelinCzytMainForm\":" + Bool(exerForm == *module_.ZarvelinCzytMainForm) + "}");
     window_->Embed(static_cast<TPanel*>(panel));
     if (init != 0)
         window_->SetStatus(AnsiString::FromUtf8("Moduł nie wczytał materiału ćwiczenia (kod -1)."));
