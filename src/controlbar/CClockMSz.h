@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 
 #include "AnsiString.h"
 #include "Image.h"
@@ -50,4 +51,7 @@ public:
     int step = kSteps;
     std::array<AnsiString, kTiles> tileNames;  // archive names the tiles show; empty at first
     RESDATFILE* archive = nullptr;
+
+private:
+    std::array<std::weak_ptr<const void>, kTiles> tileAlive_;
 };
