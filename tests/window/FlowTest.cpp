@@ -145,6 +145,7 @@ TEST_F(FlowTest, TheClockRunsDownInFiftyStepsAfterATimeOut) {
     app->AdvanceTime(400);
     EXPECT_EQ(Task().fadeStep, 51);
     EXPECT_FALSE(window->TimerOpoznienie->Enabled());
+    ASSERT_NE(window->Bar()->clock, nullptr);
     EXPECT_EQ(window->Bar()->clock->step, 0);
     TicksUntil(10);
     EXPECT_EQ(window->TimerOpoznienie->Interval(), 200u);
@@ -159,7 +160,8 @@ TEST_F(FlowTest, ATaskAcrossMidnightTimesOutAfterItsMinuteAndRecordsItsRealLengt
     Ticks(1);
     EXPECT_EQ(Task().phase, 7);
 
-    // An answer given across midnight: 40 seconds of answering.
+    // An answer given across midnight: 40 seconds to the answer and the two ticks before it
+    // is judged; the feedback ticks are not answering time.
     delete window;
     window = nullptr;
     clock.SetNow(EncodeDate(2013, 5, 15) - 20.0 / 86400.0);
@@ -170,7 +172,7 @@ TEST_F(FlowTest, ATaskAcrossMidnightTimesOutAfterItsMinuteAndRecordsItsRealLengt
     Answer(RightIndex());
     TicksUntil(0);
     ASSERT_EQ(window->engine.records.size(), 1u);
-    EXPECT_EQ(SecondsOf(window->engine.records[0].answerTime), 40);
+    EXPECT_EQ(SecondsOf(window->engine.records[0].answerTime), 42);
 }
 
 TEST_F(FlowTest, ALevelNoticeStandsAloneForSevenDivTempoPlusOneTicks) {
