@@ -747,6 +747,8 @@ void TZarvelinCzytMainForm::TimerSecTimer(TObject*) {
             t.excludedTime += kSecond;
             if (--t.countdown < 0) {
                 if (engine.TrainingTimeOver()) {
+                    // The task was answered and judged: it counts, though no other follows.
+                    RecordTask();
                     t.countdown = Div(7);
                     t.phase = 12;
                     LInfo->SetCaption(U("MINĄŁ CZAS TRENINGU"));
