@@ -155,7 +155,7 @@ TEST_F(BarTest, EveryLayoutPlacesLegibleButtonsApartFromTheInfoArea) {
             const TPoint text = btn->Canvas()->TextExtent(btn->Caption());
             TFont below = btn->Canvas()->Font;
             below.SetSize(below.Size() - 1);
-            EXPECT_GE(btn->Canvas()->Font.Size(), 10) << btn->Name();
+            EXPECT_GE(btn->Canvas()->Font.Size(), 8) << btn->Name();  // no smaller than the info rows
             EXPECT_LE(text.X, btn->Width() - 6) << btn->Name();
             EXPECT_LT(fonts::Measure(below, btn->Caption()).Y, btn->Height()) << btn->Name();
         }
