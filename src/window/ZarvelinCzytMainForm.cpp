@@ -174,6 +174,7 @@ void TZarvelinCzytMainForm::Build() {
             text->SetName(AnsiString("Label") + suffix);
             text->SetParent(p);
             text->SetCaption(AnsiString());
+            text->SetTransparent(true);
             itemPanels[g][i] = p;
             itemShapes[g][i] = s;
             if (g != kAnswerGroup) p->Hide();
