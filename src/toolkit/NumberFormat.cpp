@@ -172,7 +172,10 @@ AnsiString FormatFloat(const AnsiString& format, double value) {
     if (roundsToZero && sections.size() >= 3 && !sections[2].empty()) return AnsiString(Write(Parse(sections[2]), 0.0, fs));
     if (value < 0 && !roundsToZero) {
         if (sections.size() >= 2 && !sections[1].empty()) return AnsiString(Write(Parse(sections[1]), magnitude, fs));
-        return AnsiString("-" + Write(first, magnitude, fs));
+        // Appended, not "-" + text: GCC 12 warns falsely (-Wrestrict) about that in Release.
+        std::string negative(1, '-');
+        negative += Write(first, magnitude, fs);
+        return AnsiString(negative);
     }
     return AnsiString(Write(first, magnitude, fs));
 }
