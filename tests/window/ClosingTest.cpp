@@ -102,6 +102,24 @@ TEST_F(ClosingTest, AWholeTrainingReachesTheHostOnceWithItsCountsItsValuesAndABr
     EXPECT_EQ(LogTail("Zamknięcie: ").size(), 2u);
 }
 
+TEST_F(ClosingTest, MadeThroughTheApplicationItReadsTheSettingsFormMadeBeforeIt) {
+    WriteTestArchive();
+    TZarvelinCzytPanelForm* form = nullptr;
+    app->CreateForm(form);
+    form->EPoziom->SetText("2");
+    form->UDPoziom->SetPosition(2);
+    app->CreateForm(window);
+    ASSERT_FALSE(window->LoadFailed());
+    // The loader told this form how many levels there are.
+    EXPECT_EQ(form->UDPoziom->Max(), 2);
+    window->Show();
+    EXPECT_EQ(Props().level, 1);
+    EXPECT_EQ(window->levelShown, 2);
+    window->Close();
+    delete window;
+    window = nullptr;
+}
+
 TEST_F(ClosingTest, TwoTasksOfThreeRequiredCountForNothing) {
     SetCorrections(0);
     Make();
