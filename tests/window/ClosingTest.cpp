@@ -118,6 +118,7 @@ TEST_F(ClosingTest, MadeThroughTheApplicationItReadsTheSettingsFormMadeBeforeIt)
     window->Close();
     delete window;
     window = nullptr;
+    delete form;
 }
 
 TEST_F(ClosingTest, TwoTasksOfThreeRequiredCountForNothing) {
