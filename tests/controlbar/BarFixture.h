@@ -17,16 +17,45 @@
 // The colour the test archive gives tile `tile`'s picture of `code`, as 0xRRGGBB.
 inline std::uint32_t TileColour(int tile, int code) { return 0x100000u * static_cast<std::uint32_t>(tile + 1) + static_cast<std::uint32_t>(code); }
 
+// A 24-bit BMP of side x side in one colour (0xRRGGBB), written into a buffer of its final
+// size (GCC 12 at -O2 reports a false overflow for the byte-by-byte writer inlined into the
+// loop below).
+inline Bytes OneColourBmp(int side, std::uint32_t colour) {
+    const int rowBytes = (side * 3 + 3) / 4 * 4;
+    const int imageSize = rowBytes * side;
+    Bytes b(static_cast<std::size_t>(54 + imageSize), 0);
+    auto put32 = [&b](std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) b[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
+    };
+    b[0] = 'B';
+    b[1] = 'M';
+    put32(2, static_cast<std::uint32_t>(54 + imageSize));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, static_cast<std::uint32_t>(side));
+    put32(22, static_cast<std::uint32_t>(side));
+    b[26] = 1;   // planes
+    b[28] = 24;  // bits per pixel
+    put32(34, static_cast<std::uint32_t>(imageSize));
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const std::size_t at = 54 + static_cast<std::size_t>(y * rowBytes + x * 3);
+            b[at] = static_cast<std::uint8_t>(colour);
+            b[at + 1] = static_cast<std::uint8_t>(colour >> 8);
+            b[at + 2] = static_cast<std::uint8_t>(colour >> 16);
+        }
+    return b;
+}
+
 inline std::vector<TestEntry> BarArchiveEntries() {
     std::vector<TestEntry> entries;
     for (int tile = 0; tile < 8; ++tile)
         for (int code = 0; code <= 0x3C; ++code) {
-            const std::uint32_t colour = TileColour(tile, code);
             char name[32];
             std::snprintf(name, sizeof name, "std\\clock_%d_%02X.bmp", tile, code);
-            entries.push_back({AnsiString(name), MakeBmp(2, 2, [colour](int, int) { return colour; }), 4});
+            entries.push_back({AnsiString(name), OneColourBmp(2, TileColour(tile, code)), 4});
         }
-    entries.push_back({"std\\_głośnik.bmp"_a, MakeBmp(4, 4, [](int, int) { return 0x123456u; }), 4});
+    entries.push_back({"std\\_głośnik.bmp"_a, OneColourBmp(4, 0x123456u), 4});
     return entries;
 }
 

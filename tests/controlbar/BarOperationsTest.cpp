@@ -72,6 +72,17 @@ TEST_F(BuiltBarTest, CaptionsShareTheSizeFittedToTheLongestCorrection) {
     EXPECT_EQ(VisibleChildren(b), 0);  // a blank bar
 }
 
+TEST_F(BuiltBarTest, OnABarTooSmallForSizeOneTheCaptionEndsAtSizeZero) {
+    ControlPanel& b = MakeBar(12, 4);  // limits: 6 wide, 2 high
+    b.SetInfoMode(0);
+    b.BuildBar(10, false, false, 30, false, false);
+    b.ShowCaption(0);
+    ASSERT_NE(b.caption, nullptr);
+    EXPECT_EQ(b.caption->Font().Size(), 0);
+    EXPECT_TRUE(b.caption->Visible());
+    EXPECT_GT(b.caption->Height(), 0);  // size 0 is the toolkit's default height
+}
+
 TEST_F(BuiltBarTest, HidingACaptionRestoresByTheControlsTags) {
     ControlPanel& b = WindowBar();
     b.ShowButton(false, "PTak");
