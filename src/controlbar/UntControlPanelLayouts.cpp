@@ -100,12 +100,14 @@ public:
     }
 
     // The width bound for the layouts that size their buttons from the area: the narrowest
-    // fitted button's face, that is its width less the frame strip on both sides.
+    // fitted button's width less its frames, that is the 3-pixel frame strip on both sides
+    // and as much again inside it, so that a caption one size past the fit (where fitting
+    // stops) still clears the frame.
     static int FaceWidth(std::initializer_list<ControlButton*> buttons) {
         int w = -1;
         for (ControlButton* b : buttons)
             if (b) w = w < 0 ? b->Width() : std::min(w, b->Width());
-        return std::max(0, w - 2 * kFaceInset);
+        return std::max(0, w - 4 * kFaceInset);
     }
 
     // Centres a picture horizontally over a button.

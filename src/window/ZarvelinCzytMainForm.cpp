@@ -174,6 +174,7 @@ void TZarvelinCzytMainForm::Build() {
             text->SetName(AnsiString("Label") + suffix);
             text->SetParent(p);
             text->SetCaption(AnsiString());
+            text->SetTransparent(true);
             itemPanels[g][i] = p;
             itemShapes[g][i] = s;
             if (g != kAnswerGroup) p->Hide();
@@ -747,6 +748,8 @@ void TZarvelinCzytMainForm::TimerSecTimer(TObject*) {
             t.excludedTime += kSecond;
             if (--t.countdown < 0) {
                 if (engine.TrainingTimeOver()) {
+                    // The task was answered and judged: it counts, though no other follows.
+                    RecordTask();
                     t.countdown = Div(7);
                     t.phase = 12;
                     LInfo->SetCaption(U("MINĄŁ CZAS TRENINGU"));

@@ -142,6 +142,18 @@ TEST_F(LayoutTest, ComponentsCarryTheirNamesSoScriptsFindThem) {
     EXPECT_EQ(w.itemLabels[2][1]->Parent(), w.Panel22);
 }
 
+TEST_F(LayoutTest, AnAnswerPanelShowsItsFramedFaceAndNothingOfTheEmptiedDesignLabel) {
+    TZarvelinCzytMainForm& w = Started();
+    ToFirstTask();
+    const TBitmap shot = RenderForm(w);
+    const TPoint at = w.Panel22->OriginInForm();
+    EXPECT_EQ(shot.Pixel(at.X + 1, at.Y + 1), ColorToArgb(0x008000));           // the shape's pen
+    EXPECT_EQ(shot.Pixel(at.X + 4, at.Y + 4), ColorToArgb(15859198));           // its brush
+    EXPECT_EQ(shot.Pixel(at.X - 4, at.Y - 4), ColorToArgb(10801789));           // no frame here
+    const TPoint first = w.Panel21->OriginInForm();
+    EXPECT_EQ(shot.Pixel(first.X - 4, first.Y - 4), ColorToArgb(256508));       // the selection frame
+}
+
 TEST_F(LayoutTest, TheItemLabelsAndTheBarLiveOnlyWhileTheWindowIsShown) {
     TZarvelinCzytMainForm& w = Started();
     EXPECT_NE(w.Bar(), nullptr);
