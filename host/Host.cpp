@@ -79,27 +79,34 @@ std::string Pointer(const void* p, const char* what) { return p ? Quoted(std::st
 
 }  // namespace
 
-const char* const kDemoScript = R"(# The demo: a short training on the virtual clock.
+const char* const kDemoScript = R"(# The demo: a short training on the virtual clock. No corrections, so every answer
+# finishes its task (after a wrong one the correct answer is framed in green).
 set ECzasTreningu 5
+set ELiczbaPoprawek 0
 screenshot demo-1-settings.png
 start 1 0
-wait 7.5
+wait 7.5             # the instruction
 snapshot
 screenshot demo-2-task.png
-key enter
+key enter            # the answer under the selection frame (top left)
 wait 1.5
 snapshot
 screenshot demo-3-answer.png
-wait 6
-snapshot
-key space
+wait 20              # the feedback, then the next task
+key right
+wait 0.5             # the keys' debounce
+key enter
+wait 20
+key down
 wait 0.5
 key enter
-wait 8
+wait 1.5
+screenshot demo-4-answer.png
+wait 20
 snapshot
-key escape
+key escape           # ends the training: "KONIEC TRENINGU", then the results
 snapshot
-screenshot demo-4-end.png
+screenshot demo-5-end.png
 wait 10
 finalize
 )";
