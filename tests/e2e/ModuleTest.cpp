@@ -191,6 +191,19 @@ TEST_F(ModuleTest, NothingRunsBeforeInitialisationOrAfterFinalisation) {
     EXPECT_TRUE(backend.messages.empty());
 }
 
+// Not settled for the suite: here a second initialisation without finalising replaces the
+// forms of the first (nothing of them is left behind), and the new ones work.
+TEST_F(ModuleTest, ASecondInitialisationReplacesTheForms) {
+    CopyArchive();
+    ASSERT_EQ(Init(Application, Screen), 0);
+    const int formsAfterFirst = Screen->FormCount();
+    ASSERT_EQ(Init(Application, Screen), 0);
+    EXPECT_EQ(Screen->FormCount(), formsAfterFirst);
+    SetCallback(&Collect);
+    EXPECT_EQ(TrainingEndedByEscape(1, 2, 1000), 0);
+    EXPECT_EQ(delivered.size(), 1u);
+}
+
 TEST_F(ModuleTest, MissingArchiveFailsInitialisationButATrainingStillReportsAndClosesAtOnce) {
     ASSERT_EQ(Init(Application, Screen), -1);
     ASSERT_NE(ExerForm(), nullptr);  // the forms exist and still need finalising
