@@ -10,12 +10,9 @@
 #include "Application.h"
 #include "MessageBox.h"
 #include "Panel.h"
+#include "ZarvelinCzytMainForm.h"
 #include "ZarvelinCzytPanelForm.h"
 #include "qel_ZarvelinCzyt.h"
-
-#if QEL_HAVE_WINDOW
-#include "ZarvelinCzytMainForm.h"
-#endif
 
 extern "C" {
 QEL_API void* ZarvelinCzytMainForm = nullptr;
@@ -24,12 +21,7 @@ QEL_API void* ZarvelinCzytPanelForm = nullptr;
 
 namespace {
 
-#if QEL_HAVE_WINDOW
 using MainForm = TZarvelinCzytMainForm;
-#else
-// Until the exercise window is part of the build: no window, so no training can run.
-using MainForm = TForm;
-#endif
 
 TZarvelinCzytPanelForm* panelForm = nullptr;
 MainForm* mainForm = nullptr;
@@ -99,13 +91,9 @@ QEL_API int32_t InitializeScriptForms(void* application, void* screen) {
         // The settings form first: the window's engine writes the level counts into it.
         Application->CreateForm(panelForm);
         PublishForms();
-#if QEL_HAVE_WINDOW
         Application->CreateForm(mainForm);
         PublishForms();
         return mainForm->LoadFailed() ? -1 : 0;
-#else
-        return -1;
-#endif
     } catch (const std::exception& error) {
         PublishForms();
         try { Application->ShowException(error); } catch (...) {}
@@ -123,11 +111,7 @@ QEL_API SCRIPT_INIT* GetScriptInfo(SCRIPT_INIT* info) {
 }
 
 QEL_API int32_t SetCallbackFunction(TRN_CALLBACK callback) {
-#if QEL_HAVE_WINDOW
     if (mainForm) mainForm->SetCallbackFunction(callback);
-#else
-    (void)callback;
-#endif
     return 0;
 }
 
@@ -140,7 +124,6 @@ QEL_API void* GetPropFormAddress(void) { return ZarvelinCzytPanelForm; }
 QEL_API void* GetExerFormAddress(void) { return ZarvelinCzytMainForm; }
 
 QEL_API int32_t ShowExerForm(int32_t hostParam1, int32_t hostParam2) {
-#if QEL_HAVE_WINDOW
     if (!mainForm) return -1;
     try {
         return mainForm->RunTraining(hostParam1, hostParam2) == 0 ? 0 : -1;
@@ -158,11 +141,6 @@ QEL_API int32_t ShowExerForm(int32_t hostParam1, int32_t hostParam2) {
         } catch (...) {}
         return -1;
     }
-#else
-    (void)hostParam1;
-    (void)hostParam2;
-    return -1;
-#endif
 }
 
 QEL_API void FinalizeScriptForms(void) {
