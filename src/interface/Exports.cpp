@@ -94,13 +94,11 @@ QEL_API int32_t InitializeScriptForms(void* application, void* screen) {
         Application->CreateForm(mainForm);
         PublishForms();
         return mainForm->LoadFailed() ? -1 : 0;
-    } catch (const std::exception& error) {
-        PublishForms();
-        try { Application->ShowException(error); } catch (...) {}
-        return -1;
     } catch (...) {
+        // The application's own display: the host's OnException when it set one, else a
+        // message box (empty for an error without a message).
         PublishForms();
-        try { Application->ShowException(AnsiString()); } catch (...) {}
+        try { Application->HandleException(std::current_exception()); } catch (...) {}
         return -1;
     }
 }
