@@ -243,12 +243,21 @@ TEST_F(HostScriptTest, ACopiedFolderWorksWithTheArchiveBesideIt) {
 
     // One set on the only level: answered right, the level cannot rise, the engine ends the
     // training by itself, which is no user break.
-    const HostRun exhausted = Run("start 1 2\nwait 8\nclick-text żółw\nclick PGotowe\nwait 60\n", "", host);
+    // Twice, each saved: two lines of JSON, one CSV header.
+    const std::string training = "wait 8\nclick-text żółw\nclick PGotowe\nwait 60\n";
+    const HostRun exhausted = Run("start 1 2\n" + training + "start 3 4\n" + training, "--results r.jsonl", host);
     ASSERT_EQ(exhausted.status, 0) << exhausted.err;
-    ASSERT_EQ(exhausted.Callbacks().size(), 1u);
-    EXPECT_EQ(Field(exhausted.Callbacks()[0], "correctCount"), "1");
-    EXPECT_EQ(Field(exhausted.Callbacks()[0], "taskCount"), "1");
-    EXPECT_EQ(Field(exhausted.Callbacks()[0], "userBreak"), "0");
+    ASSERT_EQ(exhausted.Callbacks().size(), 2u);
+    for (const std::string& r : exhausted.Callbacks()) {
+        EXPECT_EQ(Field(r, "correctCount"), "1");
+        EXPECT_EQ(Field(r, "taskCount"), "1");
+        EXPECT_EQ(Field(r, "userBreak"), "0");
+    }
+    EXPECT_EQ(Field(exhausted.Callbacks()[1], "hostParam1"), "3");
+    EXPECT_EQ(Count(ReadAll(dir / "r.jsonl"), "\n"), 2);
+    const std::string csv = ReadAll(dir / "r.csv");
+    EXPECT_EQ(Count(csv, "\n"), 3);
+    EXPECT_EQ(Count(csv, "beginTime"), 1);
 }
 
 }  // namespace
