@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "DateTime.h"
 #include "Graphics.h"
 
 namespace {
@@ -25,9 +26,14 @@ void DrawProgressChart(const std::vector<SavedTraining>& trainings, TBitmap& bit
 
     const int left = 36, right = w - 40, top = 24, bottom = h - 24;
     canvas.Font.SetColor(clBlack);
-    canvas.TextOut(left, 4, AnsiString::FromUtf8("Poziom i wynik kolejnych treningów"));
+    canvas.TextOut(left, 4, AnsiString::FromUtf8("Kolejne treningi:"));
+    canvas.Font.SetColor(kLevelColour);
+    canvas.TextOut(left + 100, 4, AnsiString::FromUtf8("poziom (lewa skala)"));
+    canvas.Font.SetColor(kScoreColour);
+    canvas.TextOut(left + 220, 4, AnsiString::FromUtf8("wynik (prawa skala)"));
 
-    int maxLevel = 1;
+    // At least five levels tall, so one level more or less reads as a step, not a cliff.
+    int maxLevel = 5;
     for (const SavedTraining& t : trainings) maxLevel = std::max(maxLevel, t.levelStop);
     auto levelY = [&](int level) { return bottom - (bottom - top) * level / maxLevel; };
     auto scoreY = [&](double score) { return bottom - static_cast<int>((bottom - top) * (score + 100.0) / 200.0); };
@@ -46,13 +52,12 @@ void DrawProgressChart(const std::vector<SavedTraining>& trainings, TBitmap& bit
     canvas.LineTo(right, top - 1);
 
     canvas.Font.SetColor(kLevelColour);
-    canvas.TextOut(4, top - 6, AnsiString(std::to_string(maxLevel).c_str()));
-    canvas.TextOut(4, bottom - 8, "0");
-    canvas.TextOut(4, bottom + 6, "poziom");
+    const int step = maxLevel <= 10 ? 1 : (maxLevel + 9) / 10;
+    for (int level = 0; level <= maxLevel; level += step)
+        canvas.TextOut(4, levelY(level) - 7, AnsiString(std::to_string(level).c_str()));
     canvas.Font.SetColor(kScoreColour);
     canvas.TextOut(right + 4, top - 6, "100");
     canvas.TextOut(right + 4, bottom - 8, "-100");
-    canvas.TextOut(right - 24, bottom + 6, "wynik");
 
     if (trainings.empty()) {
         canvas.Font.SetColor(clBlack);
@@ -60,6 +65,10 @@ void DrawProgressChart(const std::vector<SavedTraining>& trainings, TBitmap& bit
         return;
     }
     const int n = static_cast<int>(trainings.size());
+    canvas.Font.SetColor(clBlack);
+    canvas.TextOut(left + 4, bottom + 6, DateToStr(trainings.front().beginTime));
+    if (n > 1) canvas.TextOut(right - 70 - canvas.TextWidth(DateToStr(trainings.back().beginTime)), bottom + 6,
+                              DateToStr(trainings.back().beginTime));
     auto x = [&](int i) { return n == 1 ? (left + right) / 2 : left + 8 + (right - left - 16) * i / (n - 1); };
     canvas.Pen.Width = 2;
     for (int series = 0; series < 2; ++series) {
