@@ -335,7 +335,9 @@ int Host::Run() {
     } else {
         Application->SetTitle("Tremorak");
         Application->CreateForm(window_);
-        window_->OnStart = [this] { StartTraining(); };
+        // In a script only `start` starts a training: a key the script sends to the settings
+        // window must not press its default button behind the script's back.
+        if (display) window_->OnStart = [this] { StartTraining(); };
         Initialise();
         if (saveResults_) window_->ShowChart(ReadHistory(JsonlPath()));
         if (display) {
