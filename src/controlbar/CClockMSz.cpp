@@ -86,10 +86,31 @@ int CClock::TileCode(int tile, int n) {
     }
 }
 
-AnsiString CClock::TileName(int tile, int n) {
+namespace {
+
+AnsiString FormatTileName(int tile, int n) {
     char name[32];
-    std::snprintf(name, sizeof name, "std\\clock_%d_%02X.bmp", tile, TileCode(tile, n) & 0xFF);
+    std::snprintf(name, sizeof name, "std\\clock_%d_%02X.bmp", tile, CClock::TileCode(tile, n) & 0xFF);
     return AnsiString(name);
+}
+
+// The 61 rows of eight names, formed once: the clock compares them at every update.
+using NameTable = std::array<std::array<AnsiString, CClock::kTiles>, CClock::kSteps + 1>;
+const NameTable& TileNames() {
+    static const NameTable table = [] {
+        NameTable t;
+        for (int n = 0; n <= CClock::kSteps; ++n)
+            for (int i = 0; i < CClock::kTiles; ++i) t[static_cast<std::size_t>(n)][static_cast<std::size_t>(i)] = FormatTileName(i, n);
+        return t;
+    }();
+    return table;
+}
+
+}  // namespace
+
+AnsiString CClock::TileName(int tile, int n) {
+    if (tile < 0 || tile >= kTiles || n < 0 || n > kSteps) return FormatTileName(tile, n);
+    return TileNames()[static_cast<std::size_t>(n)][static_cast<std::size_t>(tile)];
 }
 
 void CClock::SetFraction(float x) {
@@ -100,7 +121,7 @@ void CClock::SetFraction(float x) {
     if (!archive) return;
     for (int i = 0; i < kTiles; ++i) {
         const auto index = static_cast<std::size_t>(i);
-        const AnsiString name = TileName(i, step);
+        const AnsiString& name = TileNames()[static_cast<std::size_t>(step)][index];
         if (name == tileNames[index]) continue;
         const int entry = archive->FindEntry(name);
         if (entry < 0) continue;  // kept as it was; looked up again next time

@@ -76,14 +76,21 @@ TEST_F(FlowTest, WithoutCorrectionsAWrongAnswerGoesStraightToTheCorrectOne) {
     ToFirstTask();
     const int wrong = WrongIndex(), right = RightIndex();
     Answer(wrong);
-    EXPECT_EQ(Ticks(18), Join({Repeat(5, 2), Repeat(2, 4), Repeat(10, 1), Repeat(6, 11)}));
+    EXPECT_EQ(Ticks(7), Join({Repeat(5, 2), Repeat(2, 4), Repeat(10, 1)}));
+    // The wrong choice keeps its red frame beside the right one framed green.
+    EXPECT_EQ(Task().phase, 6);
+    EXPECT_TRUE(window->answerFrames[2][wrong]->Visible());
+    EXPECT_EQ(window->answerFrames[2][wrong]->Pen().Color, 255);
+    EXPECT_TRUE(window->answerFrames[2][right]->Visible());
+    EXPECT_EQ(window->answerFrames[2][right]->Pen().Color, 3126105);
+    EXPECT_EQ(Ticks(11), Repeat(6, 11));
     EXPECT_EQ(Task().phase, 4);
+    EXPECT_FALSE(window->answerFrames[2][right]->Visible());
     ASSERT_EQ(window->engine.records.size(), 0u);
     Ticks(1);
     ASSERT_EQ(window->engine.records.size(), 1u);
     EXPECT_FALSE(window->engine.records[0].correct);
     EXPECT_EQ(window->engine.records[0].corrections, 0);
-    (void)right;
 }
 
 TEST_F(FlowTest, TwoCorrectionsAllowedTheThirdWrongAnswerShowsTheCorrectOne) {
