@@ -45,4 +45,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_BINARY_DIR}/bin)
 # "Arial" and "MS Sans Serif" resolve to.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, fontconfig")
 set(CPACK_STRIP_FILES ON)
+# dpkg names the machine's architecture; a 32-bit build on a 64-bit x86 machine is i386.
+if(CMAKE_SIZEOF_VOID_P EQUAL 4 AND CMAKE_LIBRARY_ARCHITECTURE STREQUAL "i386-linux-gnu")
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE i386)
+endif()
 include(CPack)
