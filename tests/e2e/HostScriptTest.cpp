@@ -258,6 +258,11 @@ TEST_F(HostScriptTest, ACopiedFolderWorksWithTheArchiveBesideIt) {
     const std::string csv = ReadAll(dir / "r.csv");
     EXPECT_EQ(Count(csv, "\n"), 3);
     EXPECT_EQ(Count(csv, "beginTime"), 1);
+    // The closing lines: the run without an archive, then the two trainings the engine ended.
+    const std::string log = Log();
+    EXPECT_EQ(Count(log, "Zamknięcie: Ekranow=0;"), 2) << log;  // no archive; Escape
+    EXPECT_EQ(Count(log, "Zamknięcie: Ekranow=1;"), 2) << log;
+    EXPECT_EQ(Count(log, "Percent=0;UsrBreak=0;Props="), 3) << log;
 }
 
 }  // namespace
