@@ -20,14 +20,6 @@ std::string Shortest(T value) {
     return std::string(buffer, result.ptr);
 }
 
-// Texts are built by appending: GCC 12 at -O3 reports a false overlap for "\"" + text.
-std::string JsonQuote(const std::string& text) {
-    std::string out(1, '"');
-    out += JsonEscape(text);
-    out += '"';
-    return out;
-}
-
 std::string CsvQuote(const std::string& text) {
     std::string out = "\"";
     for (char c : text) {
@@ -39,7 +31,7 @@ std::string CsvQuote(const std::string& text) {
 
 // Name and value text of every field, in the record's order.
 std::vector<std::pair<const char*, std::string>> Fields(const TRN_RESULTS& r, bool json) {
-    auto text = [json](const char* t) { return json ? JsonQuote(Text(t)) : CsvQuote(Text(t)); };
+    auto text = [json](const char* t) { return json ? JsonString(Text(t)) : CsvQuote(Text(t)); };
     return {
         {"beginTime", NumberText(r.beginTime)},
         {"duration", NumberText(r.duration)},
@@ -89,6 +81,16 @@ std::string JsonEscape(const std::string& utf8) {
     }
     return out;
 }
+
+// Built by appending: GCC 12 at -O3 reports a false overlap for "\"" + text.
+std::string JsonString(const std::string& utf8) {
+    std::string out(1, '"');
+    out += JsonEscape(utf8);
+    out += '"';
+    return out;
+}
+
+std::string JsonString(const AnsiString& text) { return JsonString(text.ToUtf8()); }
 
 std::string NumberText(double value) { return Shortest(value); }
 std::string NumberText(float value) { return Shortest(value); }

@@ -6,9 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "AnsiString.h"
 #include "qel_ZarvelinCzyt.h"
 
 std::string JsonEscape(const std::string& utf8);
+// "text" with its escapes; a module text is converted to UTF-8 first.
+std::string JsonString(const std::string& utf8);
+std::string JsonString(const AnsiString& text);
+inline const char* JsonBool(bool on) { return on ? "true" : "false"; }
 // Shortest text that reads back as the same value ("99", "0.5", "-1e-05").
 std::string NumberText(double value);
 std::string NumberText(float value);
