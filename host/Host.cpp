@@ -34,13 +34,12 @@ char FirstSeparator(const std::string& format, char fallback) {
     }
     return fallback;
 }
+// The user's data folder of the host: $XDG_DATA_HOME, else ~/.local/share, + /tremorak-host.
 std::string DataFolder() {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    std::string base;
-    if (xdg && *xdg) base = xdg;
-    else if (const char* home = std::getenv("HOME"); home && *home) base = std::string(home) + "/.local/share";
-    else base = ".";
-    return base + "/tremorak-host";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg).append("/tremorak-host");
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home).append("/.local/share/tremorak-host");
+    return std::string("tremorak-host");
 }
 
 std::string Pointer(const void* p, const char* what) { return p ? JsonString(std::string(what)) : "null"; }

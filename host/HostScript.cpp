@@ -177,7 +177,10 @@ bool Host::Execute(const ScriptCommand& c, std::string& error) {
                 headless_->Click(FormOf(panel), p.X, p.Y);
                 return true;
             }
-            shown += (shown.empty() ? "" : ", ") + ("'" + text.ToUtf8() + "'");
+            if (!shown.empty()) shown += ", ";
+            shown += '\'';
+            shown += text.ToUtf8();
+            shown += '\'';
         }
         error = "no answer panel shows '" + c.name + "' (shown: " + (shown.empty() ? "none" : shown) + ")";
         return false;
