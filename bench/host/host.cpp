@@ -29,8 +29,8 @@ std::string BinFolder() { return Sys().ExeFolder().ToUtf8(); }
 // Logs go to a scratch folder, not to the user's.
 struct Scratch {
     Scratch() {
-        char pattern[] = "/tmp/bench-host-XXXXXX";
-        dir = mkdtemp(pattern);
+        std::string pattern = (std::filesystem::temp_directory_path() / "bench-host-XXXXXX").string();
+        dir = mkdtemp(pattern.data());
         std::filesystem::create_directories(dir + "/xdg");
         sys.exeFolder = AnsiString::FromUtf8(BinFolder());
         sys.env["XDG_DATA_HOME"] = AnsiString::FromUtf8(dir + "/xdg");

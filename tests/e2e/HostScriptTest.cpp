@@ -67,7 +67,7 @@ struct HostRun {
 class HostScriptTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = "/tmp/hosttest-XXXXXX";
+        std::string pattern = (fs::temp_directory_path() / "hosttest-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir = pattern;
         fs::create_directories(dir / "xdg");
