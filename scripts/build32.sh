@@ -13,6 +13,7 @@ for a in "$@"; do
     *) echo "build32.sh: unknown option '$a'" >&2; exit 2 ;;
   esac
 done
+"$here/scripts/install-deps.sh" --with-32bit
 cmake -S "$here" -B "$dir" -DCMAKE_TOOLCHAIN_FILE="$here/scripts/toolchain-i386.cmake" \
       -DWERROR=ON -DBUILD_BENCHMARKS=OFF >/dev/null
 cmake --build "$dir" -j"$(nproc)"

@@ -1,15 +1,23 @@
 #!/usr/bin/env bash
 # Installs the Debian packages listed in .ci/packages.txt that are not installed yet.
 # Safe to run again and again: with everything present it does nothing.
+#   install-deps.sh              what building, running and testing natively needs
+#   install-deps.sh --with-32bit also the multilib compilers and the i386 libraries
+#                                (scripts/build32.sh asks for them)
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 list="$here/.ci/packages.txt"
 
+with32=0
+[ "${1:-}" = "--with-32bit" ] && with32=1
 missing=()
 native=$(dpkg --print-architecture)
 while IFS= read -r pkg; do
   pkg=${pkg%%#*}; pkg=$(echo "$pkg" | xargs)
   [ -n "$pkg" ] || continue
+  case "$pkg" in
+    *:i386|*-multilib) [ "$with32" = 1 ] || continue ;;
+  esac
   # A bare name means the machine's own architecture (or "all"); name:arch that one.
   name=${pkg%%:*}; want=${pkg#*:}; [ "$want" = "$pkg" ] && want=$native
   if ! dpkg-query -W -f='${Architecture} ${Status}\n' "$name" 2>/dev/null |
