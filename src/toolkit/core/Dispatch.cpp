@@ -307,7 +307,7 @@ void EventDispatch::HoverMoved(TForm& form, int x, int y) {
         hintTimer_->SetEnabled(false);
         hintTimer_->OnTimer = [this](TObject*) { HintTimer(); };
     }
-    hintTimer_->SetInterval(static_cast<unsigned>(kHintPauseMs));
+    hintTimer_->SetInterval(static_cast<unsigned>(TApplication::kHintPauseMs));
     hintTimer_->SetEnabled(true);
 }
 
@@ -340,7 +340,7 @@ void EventDispatch::HintTimer() {
     hintRect_ = TRect{left, top, left + w, top + h};
     hintShown_ = true;
     hintForm_->Invalidate();
-    hintTimer_->SetInterval(static_cast<unsigned>(kHintHideMs));
+    hintTimer_->SetInterval(static_cast<unsigned>(TApplication::kHintHideMs));
     hintTimer_->SetEnabled(true);
 }
 

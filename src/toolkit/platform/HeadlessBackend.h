@@ -59,6 +59,8 @@ public:
     void Click(TForm* form, int x, int y, TMouseButton button = mbLeft, TShiftState shift = {});
     void MouseDown(TForm* form, int x, int y, TMouseButton button = mbLeft, TShiftState shift = {});
     void MouseUp(TForm* form, int x, int y, TMouseButton button = mbLeft, TShiftState shift = {});
+    // The pointer moved to (x, y); `shift` holds the buttons still down (ssLeft while dragging).
+    void MouseMove(TForm* form, int x, int y, TShiftState shift = {});
     void PressKey(TForm* form, int key, TShiftState shift = {});   // key down, then key up
     void KeyDown(TForm* form, int key, TShiftState shift = {});
     void KeyUp(TForm* form, int key, TShiftState shift = {});

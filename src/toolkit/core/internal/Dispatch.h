@@ -50,12 +50,7 @@ public:
     static constexpr std::int64_t kDoubleClickMs = 500;
     static constexpr int kDoubleClickDistance = 2;
 
-    // Hints: the pointer resting this long on a control with a hint (its own or, failing
-    // that, the nearest parent's) shows it below the pointer, until the pointer moves to
-    // another control, a button or key goes down, or this long has passed.
-    static constexpr std::int64_t kHintPauseMs = 500;
-    static constexpr std::int64_t kHintHideMs = 5000;
-    // The hint shown on `form`, if any: its text (lines split at "\n") and its rectangle in
+    // Hints (TApplication::kHintPauseMs): the hint shown on `form`, if any: its text (lines split at "\n") and its rectangle in
     // form coordinates; the renderer draws it above everything.
     bool HintShown(const TForm& form) const;
     AnsiString HintText() const { return hintText_; }
