@@ -75,8 +75,11 @@ void TButton::PaintControl(TCanvas& canvas) {
     canvas.Brush.Style = bsSolid;
     canvas.Brush.Color = clBtnFace;
     canvas.FillRect(r);
-    // The default button (and the focused one) wears a black outline.
-    if (default_ || Focused()) {
+    // The button Enter presses wears a black outline: the focused one, else the default one
+    // while no other button has the focus.
+    TForm* form = GetParentForm(this);
+    auto* focusedButton = form ? dynamic_cast<TButton*>(form->ActiveControl()) : nullptr;
+    if (Focused() || (default_ && (!focusedButton || focusedButton == this))) {
         canvas.Brush.Color = cl3DDkShadow;
         canvas.FrameRect(r);
         r = TRect{r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1};

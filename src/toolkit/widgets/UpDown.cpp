@@ -158,7 +158,8 @@ void TUpDown::PaintControl(TCanvas& canvas) {
         }
         // A small filled triangle pointing the arrow's way.
         canvas.Brush.Color = enabled ? clBtnText : clGrayText;
-        const int cx = (r.Left + r.Right) / 2, cy = (r.Top + r.Bottom) / 2;
+        // Pressed, the arrow sinks by a pixel with its face.
+        const int cx = (r.Left + r.Right) / 2 + (down ? 1 : 0), cy = (r.Top + r.Bottom) / 2 + (down ? 1 : 0);
         const int size = std::max(1, std::min(r.Width(), r.Height()) / 3);
         for (int k = 0; k < size; ++k) {
             if (vertical) {
