@@ -238,6 +238,21 @@ TEST_F(SdlBackendTest, CloseRequestsAndResizesFromTheWindowSystem) {
     EXPECT_EQ(sdl->WindowOf(*form), nullptr);
 }
 
+TEST_F(SdlBackendTest, TextTypedWithTheLeftAltHeldIsAnAcceleratorNotTyping) {
+    TForm* form = ShownForm();
+    auto* edit = new TEdit(form);
+    edit->SetParent(form);
+    edit->SetFocus();
+    SDL_SetModState(KMOD_LALT);
+    PushText(IdOf(*form), "q");
+    Pump();
+    EXPECT_EQ(edit->Text(), "");
+    SDL_SetModState(KMOD_RALT);  // AltGr on a Polish keyboard
+    PushText(IdOf(*form), "ą");
+    Pump();
+    EXPECT_EQ(edit->Text(), "ą"_a);
+}
+
 TEST_F(SdlBackendTest, AWindowTheUserMovedStaysThereWhenItsSizeChanges) {
     TForm* form = ShownForm(bsSizeable);
     form->SetLeft(100);

@@ -311,6 +311,10 @@ bool SdlBackend::Translate(const SDL_Event& e) {
         Window* w = FindById(e.text.windowID);
         TForm* form = KeyboardForm(w ? w->form : nullptr);
         if (!form || !Find(*form)) return false;
+        // Left Alt with a letter is an accelerator, not typing (X11 still sends the letter as
+        // text); the right Alt stays free for the Polish letters it types as AltGr.
+        const SDL_Keymod mods = SDL_GetModState();
+        if ((mods & KMOD_LALT) && !(mods & KMOD_CTRL)) return false;
         auto alive = form->LifeToken();
         // One character at a time, each in the code page; what it lacks is not typed at all.
         const std::string text = cp1250::FromUtf8(e.text.text, '\0');
