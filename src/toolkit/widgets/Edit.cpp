@@ -33,7 +33,6 @@ int WordRight(const AnsiString& text, int from) {
 TEdit::TEdit(TComponent* owner) : TWinControl(owner) {
     SetColor(clWindow);
     SetTabStop(true);
-    SetCursor(crIBeam);
     SetBounds(0, 0, 121, 21);
 }
 
@@ -182,7 +181,7 @@ void TEdit::KeyDown(int& key, TShiftState shift) {
         key = 0;
         break;
     case VK_DELETE:
-        if (shift == ssShift) {
+        if (shift.Keys() == ssShift) {
             CutToClipboard();
         } else if (!readOnly_) {
             if (selLength_ == 0 && selStart_ < length) selLength_ = ctrl ? WordRight(text, selStart_) - selStart_ : 1;
@@ -191,8 +190,8 @@ void TEdit::KeyDown(int& key, TShiftState shift) {
         key = 0;
         break;
     case VK_INSERT:
-        if (shift == ssCtrl) CopyToClipboard();
-        else if (shift == ssShift) PasteFromClipboard();
+        if (shift.Keys() == ssCtrl) CopyToClipboard();
+        else if (shift.Keys() == ssShift) PasteFromClipboard();
         key = 0;
         break;
     case 'A':
