@@ -67,11 +67,14 @@ protected:
 };
 
 TEST_F(DialogTest, DefaultAndCancelKeysFinishTheFocusedControlFirst) {
-    // Refused: the box, the old text back, no button pressed, the focus kept.
-    for (int key : {VK_RETURN, VK_ESCAPE}) {
+    // Refused: the box, the old text back, no button pressed, the focus kept. An accelerator
+    // on a button works as its dialog key does.
+    ok->SetCaption("&OK");
+    const std::pair<int, TShiftState> keys[] = {{VK_RETURN, {}}, {VK_ESCAPE, {}}, {'O', ssAlt}};
+    for (auto [key, shift] : keys) {
         TypeInto(edit, "abc");
         const std::size_t boxes = backend.messages.size();
-        backend.PressKey(form, key);
+        backend.PressKey(form, key, shift);
         EXPECT_EQ(backend.messages.size(), boxes + 1) << key;
         EXPECT_EQ(edit->Text(), "5") << key;
         EXPECT_TRUE(edit->Focused()) << key;
