@@ -1,8 +1,8 @@
 #include "internal/Dispatch.h"
 
 #include <algorithm>
-
 #include <cstdlib>
+#include <functional>
 
 #include "Application.h"
 #include "Clock.h"
