@@ -28,9 +28,9 @@ void DrawProgressChart(const std::vector<SavedTraining>& trainings, TBitmap& bit
     canvas.Font.SetColor(clBlack);
     canvas.TextOut(left, 4, AnsiString::FromUtf8("Kolejne treningi:"));
     canvas.Font.SetColor(kLevelColour);
-    canvas.TextOut(left + 100, 4, AnsiString::FromUtf8("poziom (lewa skala)"));
+    canvas.TextOut(left + 80, 4, AnsiString::FromUtf8("poziom (lewa skala)"));
     canvas.Font.SetColor(kScoreColour);
-    canvas.TextOut(left + 220, 4, AnsiString::FromUtf8("wynik (prawa skala)"));
+    canvas.TextOut(left + 190, 4, AnsiString::FromUtf8("wynik (prawa skala)"));
 
     // At least five levels tall, so one level more or less reads as a step, not a cliff.
     int maxLevel = 5;
