@@ -34,7 +34,8 @@ struct HostOptions {
     std::string shots;             // --shots DIR: where relative screenshot names go
 };
 
-// Parses the command line; false with `error` set for a bad option.
+// Parses the command line; false with `error` set for a bad option, false with `error`
+// empty for --help.
 bool ParseHostOptions(int argc, char** argv, HostOptions& options, std::string& error);
 
 class Host {
