@@ -16,6 +16,7 @@
 #include "ProgressChart.h"
 #include "Random.h"
 #include "ResultsText.h"
+#include "SdlAudio.h"
 #include "SdlBackend.h"
 #include "SystemServices.h"
 
@@ -157,6 +158,8 @@ int Host::Run() {
     bool display = false;
     if (!scripted) {
         display = InstallSdlBackend();
+        // A real training speaks and rings: the toolkit's default sound service is silent.
+        if (display) InstallSdlAudio();
         if (!display) std::fprintf(stderr, "tremorak-host: no display, running the scripted demo on the virtual clock\n");
     }
     std::string scriptText = kDemoScript, scriptName = "demo";
