@@ -614,7 +614,8 @@ void TZarvelinCzytMainForm::MoveByArrow(int key) {
     switch (key) {
         case VK_DOWN: if (i < n - 2) i += 2; break;
         case VK_UP: if (i >= 2) i -= 2; break;
-        case VK_RIGHT: if (i == 0 || i == 2) i += 1; break;
+        // Not onto a panel past the task's items: those are hidden (ShowTask).
+        case VK_RIGHT: if ((i == 0 || i == 2) && i + 1 < n) i += 1; break;
         case VK_LEFT: if (i == 1 || i == 3) i -= 1; break;
         default: break;
     }

@@ -33,7 +33,7 @@ TEST_F(InputTest, ArrowsAndSpaceMoveTheFrameWithinTheItemsOfTheTask) {
     const Case cases[] = {
         {4, 0, VK_DOWN, 2},  {4, 1, VK_DOWN, 3},  {4, 2, VK_DOWN, 2},  {4, 3, VK_UP, 1},   {4, 0, VK_UP, 0},
         {4, 0, VK_RIGHT, 1}, {4, 1, VK_RIGHT, 1}, {4, 3, VK_LEFT, 2},  {4, 2, VK_LEFT, 2}, {4, 3, VK_SPACE, 0},
-        {4, 1, VK_SPACE, 2}, {3, 0, VK_DOWN, 2},  {3, 1, VK_DOWN, 1},  {3, 1, VK_RIGHT, 1}, {3, 2, VK_SPACE, 0}, {3, 1, VK_SPACE, 2},
+        {4, 1, VK_SPACE, 2}, {3, 0, VK_DOWN, 2},  {3, 1, VK_DOWN, 1},  {3, 1, VK_RIGHT, 1}, {3, 2, VK_RIGHT, 2}, {3, 2, VK_SPACE, 0}, {3, 1, VK_SPACE, 2},
         {2, 0, VK_DOWN, 0},  {2, 0, VK_RIGHT, 1}, {2, 1, VK_SPACE, 0}, {2, 0, VK_SPACE, 1}, {2, 1, VK_LEFT, 0},
     };
     for (const Case& c : cases) {
