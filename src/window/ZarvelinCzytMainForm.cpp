@@ -823,6 +823,9 @@ void TZarvelinCzytMainForm::FormKeyDown(TObject*, int& Key, TShiftState Shift) {
             CloseWindow();
             return;
         }
+        // A task past its feedback (phase 4, or the level notice after it) is finished but
+        // recorded only when the next one is drawn: it counts, though no other follows.
+        if (t.phase == 4 || t.phase == 15) RecordTask();
         CenterPanel->Hide();
         LInfo->SetCaption(U("KONIEC TRENINGU"));
         LSecInfo->SetCaption(AnsiString());

@@ -163,6 +163,36 @@ TEST_F(ClosingTest, EscapeDuringAPauseEndsTheTrainingWithTheSummaryGone) {
     EXPECT_EQ(g_delivered.size(), 1u);
 }
 
+TEST_F(ClosingTest, EscapeAfterATaskWasJudgedButBeforeTheNextOneStillCountsThatTask) {
+    settings->CkInformacjaZmianyPoziomu->SetChecked(true, AllowCallback::No);
+    // One set per level: the second task follows a pass that moved the level, so its end
+    // shows a level notice.
+    const char* material = "POZIOM 1\n1. a, b, <b>c</b>\nPOZIOM 2\n1. d, e, <b>f</b>\nPOZIOM 3\n1. g, h, <b>i</b>\n";
+    for (int phase : {4, 15}) {
+        g_delivered.clear();
+        delete window;
+        window = nullptr;
+        Make(material);
+        window->SetCallbackFunction(Collect);
+        Started();
+        for (int task = 0; task < 2; ++task) {
+            ToFirstTask();
+            Answer(RightIndex());
+            PassDebounce();
+            TicksUntil(4);
+        }
+        if (phase == 15) Ticks(1);
+        ASSERT_EQ(Task().phase, phase);
+        Key(VK_ESCAPE);
+        Ticks(8);
+        ASSERT_FALSE(window->Visible());
+        ASSERT_EQ(g_delivered.size(), 1u);
+        EXPECT_EQ(g_delivered[0].record.taskCount, 2) << "Escape in phase " << phase;
+        EXPECT_EQ(g_delivered[0].record.correctCount, 2) << "Escape in phase " << phase;
+        EXPECT_EQ(g_delivered[0].record.userBreak, 1);
+    }
+}
+
 TEST_F(ClosingTest, EscapeWhileTheTrainingTimeIsUpClosesAtOnceAsABreak) {
     SetTrainingMinutes(1);
     Make();
