@@ -447,6 +447,9 @@ AnsiString TZarvelinCzytMainForm::AnswerShown(int index) const {
 
 void TZarvelinCzytMainForm::FormShow(TObject*) {
     trainingOpen_ = true;
+    // Nothing of the last training's Escape: a training that ends before its first task by
+    // any other path is no break.
+    userBreak = false;
     if (loadFailed) {
         CloseWindow();
         return;

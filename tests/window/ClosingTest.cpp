@@ -277,6 +277,17 @@ TEST_F(ClosingTest, AnErrorWhileTheWindowIsBeingShownFailsTheShowingToo) {
     EXPECT_EQ(backend.messages[0].text.ToUtf8(), "ZarvelinCzyt - Błąd w funkcji SetPropertiesFromForm().");
     EXPECT_EQ(g_delivered.size(), 1u);
     EXPECT_FALSE(window->Visible());
+
+    // After a training ended with Escape, a failed one is no break of the patient's.
+    settings->ECzasReakcji->SetText("5");
+    backend.After(100, [&] { backend.PressKey(window, VK_ESCAPE); });
+    backend.After(200, [&] { backend.PressKey(window, VK_ESCAPE); });
+    EXPECT_EQ(window->RunTraining(0, 0), 0);
+    settings->ECzasReakcji->SetText("x");
+    EXPECT_EQ(window->RunTraining(0, 0), -1);
+    ASSERT_EQ(g_delivered.size(), 3u);
+    EXPECT_EQ(g_delivered[1].record.userBreak, 1);
+    EXPECT_EQ(g_delivered[2].record.userBreak, 0);
 }
 
 TEST_F(ClosingTest, ATouchScreenHidesThePointerForTheTrainingOnly) {
