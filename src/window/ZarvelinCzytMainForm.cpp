@@ -1046,6 +1046,7 @@ AnsiString TZarvelinCzytMainForm::DebugInfoText() const {
         return U(label) + " " + AnsiString(std::string(static_cast<std::size_t>(tabs), '\t')) + "= \t" + value;
     };
     const int sets = engine.material.SetCount(level);
+    const TLabel* label = itemLabels[kAnswerGroup][0];
     AnsiString drawn;
     for (int i = 0; i < sets; ++i) drawn += engine.material.IsUsed(level, i) ? 'x' : '-';
     const AnsiString lines[] = {
@@ -1059,7 +1060,9 @@ AnsiString TZarvelinCzytMainForm::DebugInfoText() const {
         line("Zost./Wsz.", 2, AnsiString::IntToStr(engine.material.RemainingCount(level)) + " / " + AnsiString::IntToStr(sets)),
         line("Wylosowane", 2, drawn),
         line("Prawidłowe", 2, AnsiString("<") + t.answerText + ">"),
-        line("FontSize", 3, AnsiString::IntToStr(itemFontSize_)),
+        // What the labels have now: before the first task of a training, the size they were
+        // made with, not the last training's fitted size.
+        line("FontSize", 3, AnsiString::IntToStr(label ? label->Font().Size() : itemFontSize_)),
     };
     AnsiString text;
     for (std::size_t i = 0; i < std::size(lines); ++i) {

@@ -303,6 +303,13 @@ TEST_F(ClosingTest, ATouchScreenHidesThePointerForTheTrainingOnly) {
 
 TEST_F(ClosingTest, TheInformationDialogNamesLevelsSetsAndTheAnswer) {
     Started();
+    // Before the first task the labels still have the size they were made with.
+    backend.KeyUp(window, VK_DIVIDE);
+    ASSERT_EQ(backend.messages.size(), 1u);
+    const std::string early = backend.messages[0].text.ToUtf8();
+    EXPECT_EQ(early.substr(early.rfind('\n') + 1),
+              "FontSize \t\t\t= \t" + std::to_string(window->itemLabels[2][0]->Font().Size()));
+    backend.messages.clear();
     ToFirstTask();
     backend.KeyUp(window, VK_DIVIDE);
     ASSERT_EQ(backend.messages.size(), 1u);
