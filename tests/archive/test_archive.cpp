@@ -43,24 +43,6 @@ protected:
     RecordingSound sound_;
 };
 
-Bytes SmallWave(std::uint8_t fill, std::size_t samples) {
-    Bytes b;
-    PutText(b, "RIFF");
-    PutInt32(b, static_cast<std::int32_t>(36 + samples));
-    PutText(b, "WAVEfmt ");
-    PutInt32(b, 16);
-    b.push_back(1), b.push_back(0);  // PCM
-    b.push_back(1), b.push_back(0);  // mono
-    PutInt32(b, 8000);
-    PutInt32(b, 8000);
-    b.push_back(1), b.push_back(0);
-    b.push_back(8), b.push_back(0);
-    PutText(b, "data");
-    PutInt32(b, static_cast<std::int32_t>(samples));
-    b.insert(b.end(), samples, fill);
-    return b;
-}
-
 std::uint32_t Checker(int x, int y) { return (x + y) % 2 ? 0xFF0000 : 0x0000FF; }
 
 // ---- Directory -------------------------------------------------------------------------

@@ -37,6 +37,25 @@ struct TestEntry {
 
 inline Bytes Text(std::string_view s) { return Bytes(s.begin(), s.end()); }
 
+// A PCM WAVE image: mono, 8-bit, 8000 samples a second, every sample `fill`.
+inline Bytes SmallWave(std::uint8_t fill, std::size_t samples) {
+    Bytes b;
+    PutText(b, "RIFF");
+    PutInt32(b, static_cast<std::int32_t>(36 + samples));
+    PutText(b, "WAVEfmt ");
+    PutInt32(b, 16);
+    b.push_back(1), b.push_back(0);  // PCM
+    b.push_back(1), b.push_back(0);  // mono
+    PutInt32(b, 8000);
+    PutInt32(b, 8000);
+    b.push_back(1), b.push_back(0);  // block align
+    b.push_back(8), b.push_back(0);  // bits
+    PutText(b, "data");
+    PutInt32(b, static_cast<std::int32_t>(samples));
+    b.insert(b.end(), samples, fill);
+    return b;
+}
+
 // A well-formed archive: count, records in the given order, then the data.
 inline Bytes BuildArchive(const std::vector<TestEntry>& entries) {
     std::size_t dirSize = 4;

@@ -42,25 +42,8 @@ inline const std::vector<SoundName>& Sounds() {
     return sounds;
 }
 
-// A PCM WAVE image of 8000 one-byte samples a second.
-inline Bytes Wave(int ms) {
-    const int samples = ms * 8;
-    Bytes b;
-    PutText(b, "RIFF");
-    PutInt32(b, 36 + samples);
-    PutText(b, "WAVEfmt ");
-    PutInt32(b, 16);
-    b.push_back(1), b.push_back(0);   // PCM
-    b.push_back(1), b.push_back(0);   // mono
-    PutInt32(b, 8000);
-    PutInt32(b, 8000);
-    b.push_back(1), b.push_back(0);   // block align
-    b.push_back(8), b.push_back(0);   // bits
-    PutText(b, "data");
-    PutInt32(b, samples);
-    b.insert(b.end(), static_cast<std::size_t>(samples), 128);
-    return b;
-}
+// A silent PCM WAVE image of the given length (8000 one-byte samples a second).
+inline Bytes Wave(int ms) { return SmallWave(128, static_cast<std::size_t>(ms) * 8); }
 
 // Two levels of four-item sets by default.
 inline const char* kMaterial =
