@@ -208,9 +208,19 @@ TEST_F(HostScriptTest, BadScriptsStopWithTheLineNumberAndStatusTwo) {
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
         EXPECT_EQ(!run.With("InitializeScriptForms").empty(), c.ranBefore);
     }
-    const HostRun badOption = Run("", "--start yesterday");
-    EXPECT_EQ(badOption.status, 2);
-    EXPECT_NE(badOption.err.find("--start"), std::string::npos);
+    // Bad options stop before anything runs. The CSV and the picture go beside the results
+    // file under their own extensions, so a results file named like one of them is refused
+    // (it would mix JSON and CSV lines in one file, or draw over the saved trainings).
+    for (const char* option : {"--start yesterday", "--results r.csv", "--results saved/R.PNG"}) {
+        SCOPED_TRACE(option);
+        const HostRun badOption = Run("start 1 2\nkey escape\nwait 15\n", option);
+        EXPECT_EQ(badOption.status, 2);
+        EXPECT_NE(badOption.err.find(std::string(option).substr(0, std::string(option).find(' '))), std::string::npos)
+            << badOption.err;
+        EXPECT_TRUE(badOption.With("InitializeScriptForms").empty());
+    }
+    EXPECT_FALSE(fs::exists(dir / "r.csv"));
+    EXPECT_FALSE(fs::exists(dir / "saved"));
 }
 
 // The host, the module and the toolkit copied into a folder of their own, beside an archive
