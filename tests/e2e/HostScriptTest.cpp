@@ -223,6 +223,19 @@ TEST_F(HostScriptTest, BadScriptsStopWithTheLineNumberAndStatusTwo) {
     EXPECT_FALSE(fs::exists(dir / "saved"));
 }
 
+// --help is where a new user learns the script language: every command with its arguments.
+TEST_F(HostScriptTest, HelpDescribesTheScriptLanguage) {
+    const std::string command = "'" + std::string(QEL_HOST_PATH) + "' --help > '" + (dir / "help.txt").string() + "' 2>&1";
+    const int raw = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 0);
+    const std::string help = ReadAll(dir / "help.txt");
+    for (const char* usage : {"start P1 P2", "wait SECONDS", "key CODE", "click NAME", "click-text TEXT",
+                              "set NAME VALUE", "check NAME on|off", "select NAME INDEX", "snapshot", "screenshot FILE",
+                              "finalize", "--results FILE", "--shots DIR"})
+        EXPECT_NE(help.find(usage), std::string::npos) << usage << "\n" << help;
+}
+
 // The host, the module and the toolkit copied into a folder of their own, beside an archive
 // of other material: that archive is the one used. Without one, initialisation fails.
 // Clicking the answer that does not fit and GOTOWE works through the host as a patient does.
