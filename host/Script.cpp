@@ -6,6 +6,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <string_view>
 
 namespace {
 
@@ -62,7 +63,9 @@ const std::map<std::string, int>& KeyNames() {
 
 std::optional<std::vector<ScriptCommand>> ParseScript(const std::string& text, ScriptError& error) {
     std::vector<ScriptCommand> commands;
-    std::istringstream in(text);
+    // A UTF-8 byte order mark some editors write first is no part of the first command.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    std::istringstream in(text.starts_with(kByteOrderMark) ? text.substr(kByteOrderMark.size()) : text);
     std::string raw;
     int number = 0;
     auto fail = [&](const std::string& message) {

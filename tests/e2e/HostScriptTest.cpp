@@ -176,6 +176,13 @@ TEST_F(HostScriptTest, PercentFollowsTheMinimumNumberOfTasksAndEscapeIsAUserBrea
     }
 }
 
+// Editors that save UTF-8 with a byte order mark (and CRLF line ends) give the same script.
+TEST_F(HostScriptTest, AScriptSavedWithAByteOrderMarkRuns) {
+    const HostRun run = Run("\xEF\xBB\xBFstart 1 2\r\nwait 8\r\nkey escape\r\nwait 15\r\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.Callbacks().size(), 1u);
+}
+
 TEST_F(HostScriptTest, BadScriptsStopWithTheLineNumberAndStatusTwo) {
     struct Case {
         const char* script;
