@@ -3,6 +3,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -157,6 +158,9 @@ std::optional<std::vector<ScriptCommand>> ParseScript(const std::string& text, S
 }
 
 bool ReadTextFile(const std::string& path, std::string& text) {
+    // A folder opens like a file here and reads as nothing.
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     std::ostringstream all;

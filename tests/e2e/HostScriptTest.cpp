@@ -11,6 +11,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "AnsiString.h"
@@ -218,12 +219,18 @@ TEST_F(HostScriptTest, BadScriptsStopWithTheLineNumberAndStatusTwo) {
     // Bad options stop before anything runs. The CSV and the picture go beside the results
     // file under their own extensions, so a results file named like one of them is refused
     // (it would mix JSON and CSV lines in one file, or draw over the saved trainings).
-    for (const char* option : {"--start yesterday", "--results r.csv", "--results saved/R.PNG"}) {
+    // A folder is no script.
+    const std::pair<const char*, const char*> options[] = {
+        {"--start yesterday", "--start"},
+        {"--results r.csv", "--results"},
+        {"--results saved/R.PNG", "--results"},
+        {"--script .", "cannot read the script ."},
+    };
+    for (const auto& [option, message] : options) {
         SCOPED_TRACE(option);
         const HostRun badOption = Run("start 1 2\nkey escape\nwait 15\n", option);
         EXPECT_EQ(badOption.status, 2);
-        EXPECT_NE(badOption.err.find(std::string(option).substr(0, std::string(option).find(' '))), std::string::npos)
-            << badOption.err;
+        EXPECT_NE(badOption.err.find(message), std::string::npos) << badOption.err;
         EXPECT_TRUE(badOption.With("InitializeScriptForms").empty());
     }
     EXPECT_FALSE(fs::exists(dir / "r.csv"));
