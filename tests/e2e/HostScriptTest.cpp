@@ -239,7 +239,12 @@ TEST_F(HostScriptTest, BadScriptsStopWithTheLineNumberAndStatusTwo) {
 
 // --help is where a new user learns the script language: every command with its arguments.
 TEST_F(HostScriptTest, HelpDescribesTheScriptLanguage) {
-    const std::string command = "'" + std::string(QEL_HOST_PATH) + "' --help > '" + (dir / "help.txt").string() + "' 2>&1";
+    // Built by appending: GCC 12 at -O3 reports a false overlap for "'" + text.
+    std::string command(1, '\'');
+    command += QEL_HOST_PATH;
+    command += "' --help > '";
+    command += (dir / "help.txt").string();
+    command += "' 2>&1";
     const int raw = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(raw));
     EXPECT_EQ(WEXITSTATUS(raw), 0);
