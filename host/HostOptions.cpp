@@ -1,7 +1,9 @@
 // The host's command line.
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include "DateTime.h"
 #include "Host.h"
@@ -68,6 +70,16 @@ bool ParseHostOptions(int argc, char** argv, HostOptions& o, std::string& error)
             o.seed = static_cast<std::uint32_t>(n);
         } else if (arg == "--results") {
             if (!value(o.results)) return false;
+            // The CSV and the picture are written beside it as .csv and .png: a results file
+            // with one of those extensions would share its file with one of them.
+            std::string extension = std::filesystem::path(o.results).extension().string();
+            for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            if (extension == ".csv" || extension == ".png") {
+                error = "--results: '" + o.results +
+                        "' ends in .csv or .png, the extensions of the table and the picture written beside it "
+                        "(choose a name such as results.jsonl)";
+                return false;
+            }
         } else if (arg == "--shots") {
             if (!value(o.shots)) return false;
         } else {

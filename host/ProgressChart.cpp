@@ -14,7 +14,12 @@ constexpr TColor kGridColour = 0x00D8D8D8;
 
 }  // namespace
 
-void DrawProgressChart(const std::vector<SavedTraining>& trainings, TBitmap& bitmap) {
+void DrawProgressChart(const std::vector<SavedTraining>& saved, TBitmap& bitmap) {
+    // A training closed before any task was finished has no level and no score to show.
+    std::vector<SavedTraining> trainings;
+    for (const SavedTraining& t : saved) {
+        if (t.taskCount > 0) trainings.push_back(t);
+    }
     if (bitmap.Empty()) bitmap = TBitmap(480, 240);
     TCanvas canvas(bitmap);
     const int w = bitmap.Width(), h = bitmap.Height();

@@ -1,5 +1,5 @@
 // The picture of the saved trainings: the level reached (left scale) and the score (right
-// scale, -100 to 100), one point per training, oldest at the left.
+// scale, -100 to 100), one point per training that finished a task, oldest at the left.
 #pragma once
 
 #include <string>

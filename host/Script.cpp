@@ -3,9 +3,11 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <string_view>
 
 namespace {
 
@@ -62,7 +64,9 @@ const std::map<std::string, int>& KeyNames() {
 
 std::optional<std::vector<ScriptCommand>> ParseScript(const std::string& text, ScriptError& error) {
     std::vector<ScriptCommand> commands;
-    std::istringstream in(text);
+    // A UTF-8 byte order mark some editors write first is no part of the first command.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    std::istringstream in(text.starts_with(kByteOrderMark) ? text.substr(kByteOrderMark.size()) : text);
     std::string raw;
     int number = 0;
     auto fail = [&](const std::string& message) {
@@ -154,6 +158,9 @@ std::optional<std::vector<ScriptCommand>> ParseScript(const std::string& text, S
 }
 
 bool ReadTextFile(const std::string& path, std::string& text) {
+    // A folder opens like a file here and reads as nothing.
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     std::ostringstream all;

@@ -11,6 +11,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "AnsiString.h"
@@ -176,6 +177,13 @@ TEST_F(HostScriptTest, PercentFollowsTheMinimumNumberOfTasksAndEscapeIsAUserBrea
     }
 }
 
+// Editors that save UTF-8 with a byte order mark (and CRLF line ends) give the same script.
+TEST_F(HostScriptTest, AScriptSavedWithAByteOrderMarkRuns) {
+    const HostRun run = Run("\xEF\xBB\xBFstart 1 2\r\nwait 8\r\nkey escape\r\nwait 15\r\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.Callbacks().size(), 1u);
+}
+
 TEST_F(HostScriptTest, BadScriptsStopWithTheLineNumberAndStatusTwo) {
     struct Case {
         const char* script;
@@ -208,9 +216,43 @@ TEST_F(HostScriptTest, BadScriptsStopWithTheLineNumberAndStatusTwo) {
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
         EXPECT_EQ(!run.With("InitializeScriptForms").empty(), c.ranBefore);
     }
-    const HostRun badOption = Run("", "--start yesterday");
-    EXPECT_EQ(badOption.status, 2);
-    EXPECT_NE(badOption.err.find("--start"), std::string::npos);
+    // Bad options stop before anything runs. The CSV and the picture go beside the results
+    // file under their own extensions, so a results file named like one of them is refused
+    // (it would mix JSON and CSV lines in one file, or draw over the saved trainings).
+    // A folder is no script.
+    const std::pair<const char*, const char*> options[] = {
+        {"--start yesterday", "--start"},
+        {"--results r.csv", "--results"},
+        {"--results saved/R.PNG", "--results"},
+        {"--script .", "cannot read the script ."},
+    };
+    for (const auto& [option, message] : options) {
+        SCOPED_TRACE(option);
+        const HostRun badOption = Run("start 1 2\nkey escape\nwait 15\n", option);
+        EXPECT_EQ(badOption.status, 2);
+        EXPECT_NE(badOption.err.find(message), std::string::npos) << badOption.err;
+        EXPECT_TRUE(badOption.With("InitializeScriptForms").empty());
+    }
+    EXPECT_FALSE(fs::exists(dir / "r.csv"));
+    EXPECT_FALSE(fs::exists(dir / "saved"));
+}
+
+// --help is where a new user learns the script language: every command with its arguments.
+TEST_F(HostScriptTest, HelpDescribesTheScriptLanguage) {
+    // Built by appending: GCC 12 at -O3 reports a false overlap for "'" + text.
+    std::string command(1, '\'');
+    command += QEL_HOST_PATH;
+    command += "' --help > '";
+    command += (dir / "help.txt").string();
+    command += "' 2>&1";
+    const int raw = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 0);
+    const std::string help = ReadAll(dir / "help.txt");
+    for (const char* usage : {"start P1 P2", "wait SECONDS", "key CODE", "click NAME", "click-text TEXT",
+                              "set NAME VALUE", "check NAME on|off", "select NAME INDEX", "snapshot", "screenshot FILE",
+                              "finalize", "--results FILE", "--shots DIR"})
+        EXPECT_NE(help.find(usage), std::string::npos) << usage << "\n" << help;
 }
 
 // The host, the module and the toolkit copied into a folder of their own, beside an archive
