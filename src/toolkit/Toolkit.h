@@ -16,6 +16,7 @@
 #include "Image.h"
 #include "Label.h"
 #include "MessageBox.h"
+#include "MessageForm.h"
 #include "Panel.h"
 #include "RadioButton.h"
 #include "Renderer.h"

@@ -252,4 +252,25 @@ TEST_F(SdlBackendTest, EventsForAWindowThatIsGoneAreDropped) {
     EXPECT_EQ(downs, 1);
 }
 
+TEST_F(SdlBackendTest, AMessageBoxIsTheToolkitsOwnFormInAWindowOfItsOwn) {
+    ShownForm();
+    TForm* box = nullptr;
+    AnsiString caption;
+    TTimer timer(nullptr);
+    timer.SetInterval(10);
+    timer.OnTimer = [&](TObject*) {
+        timer.SetEnabled(false);
+        box = Screen->ActiveForm();
+        if (!box || !sdl->WindowOf(*box)) return;
+        caption = AnsiString::FromUtf8(SDL_GetWindowTitle(sdl->WindowOf(*box)));
+        PushKey(SDL_KEYDOWN, IdOf(*box), SDLK_ESCAPE);
+    };
+    timer.SetEnabled(true);
+    // Escape in a Yes/No box gives No.
+    EXPECT_EQ(MessageDlg("Zakończyć?"_a, mtConfirmation, mbYes | mbNo), mrNo);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(caption, "Potwierdzenie"_a);
+    EXPECT_EQ(Screen->FormCount(), 1);  // the box's form is gone again
+}
+
 }  // namespace

@@ -1,9 +1,0 @@
-// Internal to the toolkit: the pieces check boxes and radio buttons are drawn from.
-#pragma once
-
-#include "Graphics.h"
-
-class TControl;
-
-// The box or circle with its mark, and the caption beside it; returns nothing.
-void PaintCheckControl(TCanvas& canvas, const TControl& control, bool checked, bool radio, TAlignment alignment, bool focused);

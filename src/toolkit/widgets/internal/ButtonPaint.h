@@ -1,0 +1,9 @@
+// The pieces check boxes and radio buttons are drawn from.
+#pragma once
+
+#include "Graphics.h"
+#include "ToolkitFwd.h"
+
+
+// The box or circle with its mark, and the caption beside it; returns nothing.
+void PaintCheckControl(TCanvas& canvas, const TControl& control, bool checked, bool radio, TAlignment alignment, bool focused);
