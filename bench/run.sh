@@ -146,7 +146,7 @@ while IFS=$'\t' read -r part fig prog src aim limit; do
   printf '%s\t%s\t%s\t%s\t%s\t%s\n' "$part" "$fig" "$result" "$aim" "$lim" "$v" >> "$table"
 done < "$rows"
 
-column -t -s $'\t' "$table"
+if command -v column >/dev/null; then column -t -s $'\t' "$table"; else cat "$table"; fi
 for s in "$work"/*.status; do
   [ "$(cat "$s")" = failed ] || continue
   echo >&2; echo "run.sh: a benchmark program failed; its output:" >&2; tail -n 20 "${s%.status}.err" "${s%.status}.out" 2>/dev/null >&2

@@ -41,6 +41,8 @@ max_len() {
   esac
 }
 
+"$root/scripts/install-deps.sh"  # clang and its fuzzer runtime are in .ci/packages.txt
+
 # Warnings as errors belong to the gcc builds; clang warns about other things in code it
 # only instruments here.
 san="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
