@@ -474,9 +474,12 @@ CBasePanelCont::NumberCheck CBasePanelCont::CheckNumberEdit(TEdit& edit, int min
     return NumberCheck::Valid;
 }
 
-int CBasePanelCont::NumberOf(const TEdit& edit) {
+int CBasePanelCont::NumberOf(const TEdit& edit) const {
     int v = 0;
     if (edit.Text().TryToInt(v)) return v;
+    // Text still being typed: the number the edit held when it was entered (its up-down may
+    // have followed a digit typed on the way), else the up-down's position.
+    if (edit.Focused() && SavedText.TryToInt(v)) return v;
     return edit.UpDown() ? edit.UpDown()->Position() : 0;
 }
 

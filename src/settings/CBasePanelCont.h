@@ -152,9 +152,9 @@ protected:
     // On failure shows the matching message and puts `restore` back into the edit.
     static NumberCheck CheckNumberEdit(TEdit& edit, int minimum, int maximum, const AnsiString& restore,
                                        int& value);
-    // The number an edit shows; its up-down's position when the text is not a number (a
-    // text being typed that has not been validated yet).
-    static int NumberOf(const TEdit& edit);
+    // The number an edit shows. For a text being typed that is not a number yet: the number
+    // the focused edit held when it was entered (SavedText), else its up-down's position.
+    int NumberOf(const TEdit& edit) const;
 
     // Pieces every group is made of.
     TPanel* MakeGroup(TPanel* hostPanel, TComponent* owner, int left, int top, int width, int height);

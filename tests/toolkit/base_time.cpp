@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "Clock.h"
 #include "DateTime.h"
 #include "Random.h"
@@ -61,6 +64,31 @@ TEST(DateTime, LocalePatternsMapToFormats) {
         {"%I:%M:%S %p", "h:nn:ss AM/PM"}, {"%r", "h:nn:ss AM/PM"}, {"%D", "mm/dd/yy"},
     };
     for (const Case& c : cases) EXPECT_EQ(TranslateStrftimePattern(c.pattern), c.format) << c.pattern;
+}
+
+TEST(DateTime, TheCLocalesPatternsGiveTheIsoForms) {
+    // C.UTF-8 names itself otherwise but carries the C patterns: no user choice either.
+    const TFormatSettings c = FormatSettingsFromPatterns("%m/%d/%y", "%H:%M:%S");
+    EXPECT_EQ(c.ShortDateFormat, "yyyy-mm-dd");
+    EXPECT_EQ(c.LongTimeFormat, "hh:nn:ss");
+    EXPECT_EQ(c.DateSeparator, '-');
+    const TFormatSettings pl = FormatSettingsFromPatterns("%d.%m.%Y", "%H:%M:%S");
+    EXPECT_EQ(pl.ShortDateFormat, "dd.mm.yyyy");
+    EXPECT_EQ(pl.DateSeparator, '.');
+    const TFormatSettings us = FormatSettingsFromPatterns("%m/%d/%Y", "%I:%M:%S %p");
+    EXPECT_EQ(us.ShortDateFormat, "mm/dd/yyyy");
+    EXPECT_EQ(us.LongTimeFormat, "h:nn:ss AM/PM");
+}
+
+TEST(DateTime, TheCUtf8LocaleGivesTheIsoForms) {
+    const char* saved = std::getenv("LC_ALL");
+    const std::string before = saved ? saved : "";
+    setenv("LC_ALL", "C.UTF-8", 1);
+    const TFormatSettings fs = FormatSettingsFromLocale();
+    if (saved) setenv("LC_ALL", before.c_str(), 1);
+    else unsetenv("LC_ALL");
+    EXPECT_EQ(fs.ShortDateFormat, "yyyy-mm-dd");
+    EXPECT_EQ(fs.LongTimeFormat, "hh:nn:ss");
 }
 
 TEST(Clock, VirtualClockMovesBothViewsTogether) {

@@ -238,6 +238,49 @@ TEST_F(SdlBackendTest, CloseRequestsAndResizesFromTheWindowSystem) {
     EXPECT_EQ(sdl->WindowOf(*form), nullptr);
 }
 
+TEST_F(SdlBackendTest, TextTypedWithTheLeftAltHeldIsAnAcceleratorNotTyping) {
+    TForm* form = ShownForm();
+    auto* edit = new TEdit(form);
+    edit->SetParent(form);
+    edit->SetFocus();
+    SDL_SetModState(KMOD_LALT);
+    PushText(IdOf(*form), "q");
+    Pump();
+    EXPECT_EQ(edit->Text(), "");
+    SDL_SetModState(KMOD_RALT);  // AltGr on a Polish keyboard
+    PushText(IdOf(*form), "ą");
+    Pump();
+    EXPECT_EQ(edit->Text(), "ą"_a);
+}
+
+TEST_F(SdlBackendTest, AWindowTheUserMovedStaysThereWhenItsSizeChanges) {
+    TForm* form = ShownForm(bsSizeable);
+    form->SetLeft(100);
+    form->SetTop(50);
+    // The window system reports where the client area went; the form keeps its outer corner.
+    PushWindowEvent(IdOf(*form), SDL_WINDOWEVENT_MOVED, 400 + TForm::kFrame, 250 + TForm::kFrame + TForm::kCaption);
+    Pump();
+    EXPECT_EQ(form->Left(), 400);
+    EXPECT_EQ(form->Top(), 250);
+    PushWindowEvent(IdOf(*form), SDL_WINDOWEVENT_SIZE_CHANGED, 300, 150);
+    Pump();
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(sdl->WindowOf(*form), &x, &y);
+    EXPECT_EQ(x, 400 + TForm::kFrame);
+    EXPECT_EQ(y, 250 + TForm::kFrame + TForm::kCaption);
+    EXPECT_EQ(form->Left(), 400);
+}
+
+TEST_F(SdlBackendTest, TheClipboardIsSdlsInTheCodePage) {
+    sdl->SetClipboardText("Poziom trudności"_a);
+    char* raw = SDL_GetClipboardText();
+    ASSERT_NE(raw, nullptr);
+    EXPECT_EQ(std::string(raw), "Poziom trudności");
+    SDL_free(raw);
+    SDL_SetClipboardText("żółw \xE2\x86\x92 1");
+    EXPECT_EQ(sdl->ClipboardText(), "żółw ? 1"_a);  // an arrow has no place in the code page
+}
+
 TEST_F(SdlBackendTest, EventsForAWindowThatIsGoneAreDropped) {
     TForm* form = ShownForm();
     const Uint32 id = IdOf(*form);

@@ -131,14 +131,20 @@ TFormatSettings FormatSettingsFromLocale() {
     const char* previous = std::setlocale(LC_TIME, nullptr);
     std::string saved = previous ? previous : "C";
     const char* name = std::setlocale(LC_TIME, "");
-    if (name && std::string(name) != "C" && std::string(name) != "POSIX") {
-        std::string d = nl_langinfo(D_FMT), t = nl_langinfo(T_FMT);
-        if (!d.empty()) fs.ShortDateFormat = TranslateStrftimePattern(d);
-        if (!t.empty()) fs.LongTimeFormat = TranslateStrftimePattern(t);
-        for (char c : fs.ShortDateFormat)
-            if (c == '/' || c == '.' || c == '-') { fs.DateSeparator = c; break; }
-    }
+    if (name && std::string(name) != "C" && std::string(name) != "POSIX")
+        fs = FormatSettingsFromPatterns(nl_langinfo(D_FMT), nl_langinfo(T_FMT));
     std::setlocale(LC_TIME, saved.c_str());
+    return fs;
+}
+
+TFormatSettings FormatSettingsFromPatterns(std::string_view datePattern, std::string_view timePattern) {
+    TFormatSettings fs;
+    // The C locale's own patterns (C.UTF-8 and its kin carry them too) are no user's choice.
+    if (datePattern == "%m/%d/%y" && timePattern == "%H:%M:%S") return fs;
+    if (!datePattern.empty()) fs.ShortDateFormat = TranslateStrftimePattern(datePattern);
+    if (!timePattern.empty()) fs.LongTimeFormat = TranslateStrftimePattern(timePattern);
+    for (char c : fs.ShortDateFormat)
+        if (c == '/' || c == '.' || c == '-') { fs.DateSeparator = c; break; }
     return fs;
 }
 

@@ -42,8 +42,11 @@ TFormatSettings& FormatSettings();
 // %d %e -> dd d, %m -> mm, %Y %y -> yyyy yy, %H -> hh, %I -> h (with AM/PM for %p), %M -> nn,
 // %S -> ss, %D -> mm/dd/yy, %F -> yyyy-mm-dd, %T -> hh:nn:ss, %R -> hh:nn, %r -> hh:nn:ss AM/PM;
 // the date separator is the first punctuation mark of the date pattern. The C and POSIX
-// locales (no user choice at all) give the ISO forms "yyyy-mm-dd" and "hh:nn:ss".
+// locales (no user choice at all) give the ISO forms "yyyy-mm-dd" and "hh:nn:ss", and so does
+// any locale whose patterns are the C ones (C.UTF-8, the default of many installations).
 TFormatSettings FormatSettingsFromLocale();
+// The formats for a locale's date and time patterns (D_FMT, T_FMT), by the rules above.
+TFormatSettings FormatSettingsFromPatterns(std::string_view datePattern, std::string_view timePattern);
 // Translates one strftime pattern by the mapping above (exposed for tests).
 std::string TranslateStrftimePattern(std::string_view pattern);
 

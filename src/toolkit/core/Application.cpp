@@ -130,7 +130,7 @@ void TApplication::ShowException(const std::exception& error) { ShowException(An
 void TApplication::ShowException(const AnsiString& message) { MessageBox(message, title_, MB_OK | MB_ICONERROR); }
 
 int TApplication::MessageBox(const AnsiString& text, const AnsiString& caption, unsigned flags) {
-    return CurrentBackend().ShowMessageBox(MessageRequestFromFlags(text, caption.IsEmpty() ? title_ : caption, flags));
+    return ShowMessageRequest(MessageRequestFromFlags(text, caption.IsEmpty() ? title_ : caption, flags));
 }
 
 void TApplication::SetBackend(Backend* backend) { ::SetBackend(backend); }

@@ -73,6 +73,15 @@ public:
     // Fires the timers that are due now; the loop calls it.
     void FireDueTimers();
 
+    // --- Hints
+    // The pointer resting this long on a control with a hint (its own or, failing that, the
+    // nearest parent's) shows the hint below the pointer, inside the form, above everything
+    // drawn there; it goes when the pointer moves to another control or leaves the window,
+    // when a mouse button or a key goes down, when a modal box opens, or after the second
+    // time. Lines break at "\n".
+    static constexpr int kHintPauseMs = 500;
+    static constexpr int kHintHideMs = 5000;
+
     // --- Errors and messages
     // What the loop does with an exception escaping a handler: OnException if set, else
     // ShowException.

@@ -53,6 +53,8 @@ enum class InputEventKind {
     KeyPress,      // ch: one typed character, Windows-1250 (text input, not key codes)
     CloseRequest,  // the user asked the window to close (title bar button, Alt+F4)
     Resized,       // the window system gave the form a new client size: width, height
+    Moved,         // the user moved the window: x, y of the form's outer corner on the screen
+    MouseLeave,    // the pointer left the form's window
 };
 
 struct InputEvent {
@@ -99,6 +101,12 @@ public:
     // backend); headless records instead.
     virtual TModalResult ShowMessageBox(const MessageRequest& request) = 0;
 
+    // The clipboard's text (edits cut, copy and paste through it). The default keeps it in
+    // the backend, which is what the headless one uses; a display backend shares it with
+    // the other programs.
+    virtual void SetClipboardText(const AnsiString& text) { clipboard_ = text; }
+    virtual AnsiString ClipboardText() const { return clipboard_; }
+
     void SetSink(EventSink* sink) { sink_ = sink; }
     EventSink* Sink() const { return sink_; }
 
@@ -107,6 +115,7 @@ protected:
 
 private:
     EventSink* sink_ = nullptr;
+    AnsiString clipboard_;
 };
 
 // The installed backend: the default one until another is installed.

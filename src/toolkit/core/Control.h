@@ -149,13 +149,22 @@ public:
     virtual bool HitTest(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
     // Whether the control may take the focus (windowed, tab stop aside).
     virtual bool CanFocus() const { return false; }
+    // Alt + a letter or digit (its virtual-key code, 'A'..'Z', '0'..'9') that the focused
+    // control left alone goes to the first showing, enabled control on the form that claims
+    // it: a caption's "&" mark names the key. Pressing it does what a click would.
+    virtual bool WantsAccelerator(int key) const { (void)key; return false; }
+    virtual void AcceleratorPressed() {}
 
 protected:
     // Hooks: the defaults fire the matching callback.
     virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
     virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
     virtual void MouseMove(TShiftState shift, int x, int y);
+    // The second press of a double click: DblClick runs first, then MouseDown with ssDouble.
     virtual void DblClick();
+    // The mouse button held on this control was taken away from it (a modal form or a
+    // message box opened meanwhile): no release will come.
+    virtual void MouseCaptureLost() {}
     virtual void Resize();
     // After the text, the font, the enabled state or the parent changed.
     virtual void TextChanged() { Invalidate(); }

@@ -1,10 +1,14 @@
 #include "internal/Dispatch.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <functional>
 
 #include "Application.h"
+#include "Clock.h"
 #include "Control.h"
 #include "Form.h"
+#include "Timer.h"
 #include "VirtualKeys.h"
 
 EventDispatch& EventDispatch::Instance() {
@@ -61,6 +65,13 @@ void EventDispatch::Deliver(const InputEvent& event) {
             form->SetBounds(form->Left(), form->Top(), std::max(0, event.width) + form->FrameWidth(),
                             std::max(0, event.height) + form->FrameHeight());
             return;
+        case InputEventKind::Moved:
+            // Where the user put it: a later change of size keeps that place.
+            form->SetBounds(event.x, event.y, form->Width(), form->Height());
+            return;
+        case InputEventKind::MouseLeave:
+            if (hintForm_ == form) CancelHint();
+            return;
         default:
             break;
         }
@@ -82,6 +93,7 @@ void EventDispatch::Deliver(const InputEvent& event) {
 }
 
 void EventDispatch::MouseDown(TForm& form, const InputEvent& e) {
+    CancelHint();
     Activate(&form);
     // An open popup takes the click; a click elsewhere only closes it (a click on its own
     // control too, which would otherwise open it again).
@@ -98,15 +110,45 @@ void EventDispatch::MouseDown(TForm& form, const InputEvent& e) {
     if (!target) target = &form;
     auto alive = target->LifeToken();
     // Pressing a control that takes the focus gives it the focus first (its OnExit/OnEnter
-    // handlers run before the mouse handlers).
-    if (auto* w = dynamic_cast<TWinControl*>(target); w && w != &form && w->CanFocus()) {
+    // handlers run before the mouse handlers). When the control left refuses to go (its
+    // handler told the user so in a message box, or kept the focus), the press is spent:
+    // the button was released on the box meanwhile.
+    if (auto* w = dynamic_cast<TWinControl*>(target); w && w != &form && w->CanFocus() && !w->Focused()) {
+        const unsigned runs = modalRuns;
         w->SetFocus();
         if (!Alive(alive)) return;
+        if (modalRuns != runs || !w->Focused()) {
+            lastDown_ = nullptr;
+            return;
+        }
+    }
+    // A second press of the same button on the same control, soon and near enough.
+    const std::int64_t now = CurrentClock().Milliseconds();
+    const bool isDouble = lastDown_ == target && Alive(lastDownAlive_) && lastButton_ == e.button &&
+                          now - lastDownAt_ <= kDoubleClickMs && std::abs(e.x - lastX_) <= kDoubleClickDistance &&
+                          std::abs(e.y - lastY_) <= kDoubleClickDistance;
+    if (isDouble) {
+        lastDown_ = nullptr;  // a third press starts again
+    } else {
+        lastDown_ = target;
+        lastDownAlive_ = alive;
+        lastButton_ = e.button;
+        lastDownAt_ = now;
+        lastX_ = e.x;
+        lastY_ = e.y;
     }
     capture_ = target;
     captureAlive_ = alive;
     TPoint p = Local(target, e.x, e.y);
-    target->MouseDown(e.button, WithButton(e.shift, e.button), p.X, p.Y);
+    TShiftState shift = WithButton(e.shift, e.button);
+    if (isDouble) {
+        shift |= ssDouble;
+        if (e.button == mbLeft) {
+            target->DblClick();
+            if (!Alive(alive)) return;
+        }
+    }
+    target->MouseDown(e.button, shift, p.X, p.Y);
 }
 
 void EventDispatch::MouseUp(TForm& form, const InputEvent& e) {
@@ -132,7 +174,9 @@ void EventDispatch::MouseMove(TForm& form, const InputEvent& e) {
         if (!target) target = &form;
     }
     TPoint p = Local(target, e.x, e.y);
+    auto alive = form.LifeToken();
     target->MouseMove(e.shift, p.X, p.Y);
+    if (Alive(alive) && !Captured()) HoverMoved(form, e.x, e.y);
 }
 
 namespace {
@@ -158,6 +202,7 @@ TWinControl* RouteKey(TForm& form, Value& value, Call call) {
 }  // namespace
 
 void EventDispatch::KeyDown(TForm& form, const InputEvent& e) {
+    CancelHint();
     int key = e.key;
     TWinControl* target = RouteKey(form, key, [&](TWinControl& c, int& k) { c.KeyDown(k, e.shift); });
     if (!target) return;
@@ -168,10 +213,31 @@ void EventDispatch::KeyDown(TForm& form, const InputEvent& e) {
     } else if (key == VK_RETURN && mods.Empty()) {
         // Enter presses the focused button, or else the form's default button.
         if (target->AnswersDialogKey(VK_RETURN, true)) target->Click();
-        else if (TWinControl* c = DialogControl(&form, VK_RETURN)) c->Click();
+        else if (TWinControl* c = DialogControl(&form, VK_RETURN)) PressDialogControl(form, *c);
     } else if (key == VK_ESCAPE && mods.Empty()) {
-        if (TWinControl* c = DialogControl(&form, VK_ESCAPE)) c->Click();
+        if (TWinControl* c = DialogControl(&form, VK_ESCAPE)) PressDialogControl(form, *c);
+    } else if (mods == ssAlt && ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'))) {
+        std::function<TControl*(TWinControl*)> find = [&](TWinControl* parent) -> TControl* {
+            for (int i = 0; i < parent->ControlCount(); ++i) {
+                TControl* c = parent->Controls(i);
+                if (!c->Visible() || !c->Enabled()) continue;
+                if (c->WantsAccelerator(key)) return c;
+                if (auto* w = dynamic_cast<TWinControl*>(c))
+                    if (TControl* found = find(w)) return found;
+            }
+            return nullptr;
+        };
+        if (TControl* c = find(&form)) c->AcceleratorPressed();
     }
+}
+
+void EventDispatch::PressDialogControl(TForm& form, TWinControl& control) {
+    // The focused control is finished first, as leaving it would: what it refuses (a wrong
+    // number, say) is not taken along by the key.
+    auto alive = control.LifeToken();
+    if (&control != form.ActiveControl() && !form.ValidateActiveControl()) return;
+    if (!Alive(alive) || !control.Showing() || !control.EffectivelyEnabled()) return;
+    control.Click();
 }
 
 void EventDispatch::KeyUp(TForm& form, const InputEvent& e) {
@@ -185,6 +251,98 @@ void EventDispatch::KeyPress(TForm& form, const InputEvent& e) {
 }
 
 TControl* EventDispatch::Captured() const { return Alive(captureAlive_) ? capture_ : nullptr; }
+
+void EventDispatch::ReleaseCapture() {
+    TControl* c = Captured();
+    capture_ = nullptr;
+    captureAlive_.reset();
+    if (c) c->MouseCaptureLost();
+}
+
+void EventDispatch::ModalStarting() {
+    ++modalRuns;
+    lastDown_ = nullptr;
+    CancelHint();
+    ReleaseCapture();
+}
+
+// --- Hints
+
+bool EventDispatch::HintShown(const TForm& form) const {
+    return hintShown_ && hintForm_ == &form && Alive(hintFormAlive_);
+}
+
+void EventDispatch::HideHint() {
+    if (!hintShown_) return;
+    hintShown_ = false;
+    if (Alive(hintFormAlive_)) hintForm_->Invalidate();
+}
+
+void EventDispatch::CancelHint() {
+    HideHint();
+    hintControl_ = nullptr;
+    hintAlive_.reset();
+    hintForm_ = nullptr;
+    hintFormAlive_.reset();
+    if (hintTimer_) hintTimer_->SetEnabled(false);
+}
+
+void EventDispatch::HoverMoved(TForm& form, int x, int y) {
+    // The control whose hint counts: the one under the pointer, or its nearest parent that
+    // has a hint.
+    TControl* c = form.ControlAtPos(x, y);
+    if (!c) c = &form;
+    while (c && c->Hint().IsEmpty()) c = c->Parent();
+    if (c && GetParentForm(c) != &form) c = nullptr;
+    hintAt_ = {x, y};
+    if (c == hintControl_ && Alive(hintAlive_) && hintForm_ == &form) return;
+    CancelHint();
+    if (!c || !Application) return;
+    hintControl_ = c;
+    hintAlive_ = c->LifeToken();
+    hintForm_ = &form;
+    hintFormAlive_ = form.LifeToken();
+    if (!hintTimer_) {
+        hintTimer_ = new TTimer(nullptr);  // for the life of the process
+        hintTimer_->SetEnabled(false);
+        hintTimer_->OnTimer = [this](TObject*) { HintTimer(); };
+    }
+    hintTimer_->SetInterval(static_cast<unsigned>(TApplication::kHintPauseMs));
+    hintTimer_->SetEnabled(true);
+}
+
+void EventDispatch::HintTimer() {
+    if (hintShown_ || !Alive(hintAlive_) || !Alive(hintFormAlive_) || !hintControl_->Showing() ||
+        !hintForm_->Visible() || !hintForm_->Enabled()) {
+        CancelHint();
+        return;
+    }
+    // Below the pointer, kept inside the form.
+    hintText_ = hintControl_->Hint();
+    TFont font;
+    int w = 0, h = 0;
+    const AnsiString text = hintText_;
+    int start = 0;
+    for (int i = 0; i <= text.Length(); ++i) {
+        if (i < text.Length() && text[i] != '\n') continue;
+        const AnsiString line = text.SubString(start, i - start);
+        const TPoint size = fonts::Measure(font, line.IsEmpty() ? AnsiString(" ") : line);
+        w = std::max(w, size.X);
+        h += size.Y;
+        start = i + 1;
+    }
+    w += 8;
+    h += 4;
+    int left = hintAt_.X, top = hintAt_.Y + 20;
+    const int fw = hintForm_->ClientWidth(), fh = hintForm_->ClientHeight();
+    if (left + w > fw) left = std::max(0, fw - w);
+    if (top + h > fh) top = std::max(0, hintAt_.Y - h - 2);
+    hintRect_ = TRect{left, top, left + w, top + h};
+    hintShown_ = true;
+    hintForm_->Invalidate();
+    hintTimer_->SetInterval(static_cast<unsigned>(TApplication::kHintHideMs));
+    hintTimer_->SetEnabled(true);
+}
 
 void EventDispatch::ControlLeaving(const TControl* control) {
     auto inside = [control](const TControl* c) {
@@ -200,6 +358,7 @@ void EventDispatch::ControlLeaving(const TControl* control) {
         popup_ = nullptr;
         popupAlive_.reset();
     }
+    if (Alive(hintAlive_) && inside(hintControl_)) CancelHint();
 }
 
 void EventDispatch::SetOpenPopup(TWinControl* owner) {
@@ -218,6 +377,7 @@ TWinControl* EventDispatch::OpenPopup() const { return Alive(popupAlive_) ? popu
 void EventDispatch::FormCreated(TForm* form) { forms_.push_back(form); }
 
 void EventDispatch::FormDestroyed(TForm* form) {
+    if (hintForm_ == form) CancelHint();
     forms_.erase(std::remove(forms_.begin(), forms_.end(), form), forms_.end());
     activation_.erase(std::remove(activation_.begin(), activation_.end(), form), activation_.end());
 }

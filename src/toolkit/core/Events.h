@@ -14,6 +14,7 @@ enum TShiftFlag : unsigned {
     ssLeft = 1u << 3,
     ssRight = 1u << 4,
     ssMiddle = 1u << 5,
+    ssDouble = 1u << 6,  // the mouse-down of a double click
 };
 
 // A set of TShiftFlag. `Shift == ssCtrl` asks "Ctrl and nothing else".

@@ -227,6 +227,7 @@ TModalResult TForm::ShowModal() {
     }
     auto alive = LifeToken();
     auto& dispatch = EventDispatch::Instance();
+    dispatch.ModalStarting();
     modal_ = true;
     modalResult_ = mrNone;
     ++dispatch.modalLevel;
@@ -303,6 +304,40 @@ void TForm::SetActiveControl(TWinControl* control) {
     activeControl_ = control;
     if (control) control->DoEnter();
     Invalidate();
+}
+
+bool TForm::ValidateActiveControl() {
+    TWinControl* control = activeControl_;
+    if (!control || exiting_) return true;
+    auto& dispatch = EventDispatch::Instance();
+    const unsigned modalRuns = dispatch.modalRuns;
+    auto formAlive = LifeToken();
+    auto alive = control->LifeToken();
+    exiting_ = control;
+    pendingSet_ = false;
+    try {
+        control->DoExit();
+    } catch (...) {
+        if (!formAlive.expired()) exiting_ = nullptr;
+        throw;
+    }
+    if (formAlive.expired()) return false;
+    exiting_ = nullptr;
+    bool refused = dispatch.modalRuns != modalRuns;
+    TWinControl* next = control;
+    std::weak_ptr<const void> nextAlive = alive;
+    if (pendingSet_) {
+        // The handler chose where the focus goes (itself again, to say no, or elsewhere).
+        refused = true;
+        next = pendingAlive_.expired() ? nullptr : pendingFocus_;
+        nextAlive = pendingAlive_;
+        pendingSet_ = false;
+    }
+    if (next && (nextAlive.expired() || !ContainsControl(next) || !next->CanFocus())) next = nullptr;
+    activeControl_ = next;
+    if (next) next->DoEnter();
+    Invalidate();
+    return !refused && next == control && !alive.expired();
 }
 
 void TForm::SelectNext(bool forward) {

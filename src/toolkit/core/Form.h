@@ -85,6 +85,12 @@ public:
     void SetActiveControl(TWinControl* control);
     // Moves the focus to the next (or previous) control in tab order.
     void SelectNext(bool forward = true);
+    // Finishes the focused control as leaving it would, before a dialog key or a control
+    // that does not take the focus acts on what it holds: its exit handler runs and, when
+    // the focus stays, its enter handler again. False when the handler refused what the
+    // control holds: it showed a message box (or ran a modal form) or moved the focus; the
+    // caller then leaves its action out. True with no focused control.
+    bool ValidateActiveControl();
 
     // --- Events
     TNotifyEvent OnCreate;   // run by TApplication::CreateForm once the form is built

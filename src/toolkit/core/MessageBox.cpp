@@ -5,6 +5,7 @@
 
 #include "Application.h"
 #include "Backend.h"
+#include "internal/Dispatch.h"
 
 namespace {
 
@@ -84,6 +85,12 @@ TModalResult DefaultAnswer(const MessageRequest& request) {
     return ModalResultOf(b);
 }
 
+TModalResult ShowMessageRequest(const MessageRequest& request) {
+    // A box is a modal showing: the mouse button held on a control is let go, the hint goes.
+    EventDispatch::Instance().ModalStarting();
+    return CurrentBackend().ShowMessageBox(request);
+}
+
 TModalResult MessageDlg(const AnsiString& text, TMsgDlgType type, TMsgDlgButtons buttons, int) {
     if (buttons.Empty()) buttons = mbOK;
     MessageRequest request;
@@ -92,7 +99,7 @@ TModalResult MessageDlg(const AnsiString& text, TMsgDlgType type, TMsgDlgButtons
     request.type = type;
     request.buttons = buttons;
     request.defaultButton = ChooseDefault(buttons);
-    return CurrentBackend().ShowMessageBox(request);
+    return ShowMessageRequest(request);
 }
 
 void ShowMessage(const AnsiString& text) {
@@ -102,7 +109,7 @@ void ShowMessage(const AnsiString& text) {
     request.type = mtCustom;
     request.buttons = mbOK;
     request.defaultButton = mbOK;
-    CurrentBackend().ShowMessageBox(request);
+    ShowMessageRequest(request);
 }
 
 MessageRequest MessageRequestFromFlags(const AnsiString& text, const AnsiString& caption, unsigned flags) {

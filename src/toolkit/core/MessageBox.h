@@ -61,6 +61,9 @@ struct MessageRequest {
 // The answer a box gives when nobody chooses: the default button's result.
 TModalResult DefaultAnswer(const MessageRequest& request);
 
+// Every box goes through here: it tells the loop a modal showing starts, then asks the
+// installed backend (Backend::ShowMessageBox).
+TModalResult ShowMessageRequest(const MessageRequest& request);
 // Shows the box and returns the modal result of the button chosen. A box closed without a
 // choice answers mrCancel when it has a Cancel button, otherwise the default button's result.
 TModalResult MessageDlg(const AnsiString& text, TMsgDlgType type, TMsgDlgButtons buttons, int helpContext = 0);

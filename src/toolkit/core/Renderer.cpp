@@ -69,6 +69,30 @@ void RenderForm(TForm& form, TBitmap& target) {
         canvas.Font.Assign(owner->Font());
         owner->PaintPopup(canvas);
     }
+    // The hint lies above that.
+    auto& dispatch = EventDispatch::Instance();
+    if (dispatch.HintShown(form)) {
+        const TRect r = dispatch.HintRect();
+        canvas.SetOrigin(0, 0);
+        canvas.SetClipRect(TRect{0, 0, w, h});
+        canvas.Font.Assign(TFont{});
+        canvas.Font.SetColor(clInfoText);
+        canvas.Brush.Style = bsSolid;
+        canvas.Brush.Color = clInfoBk;
+        canvas.FillRect(r);
+        canvas.Brush.Color = clWindowFrame;
+        canvas.FrameRect(r);
+        canvas.Brush.Style = bsClear;
+        const AnsiString text = dispatch.HintText();
+        int y = r.Top + 2, start = 0;
+        for (int i = 0; i <= text.Length(); ++i) {
+            if (i < text.Length() && text[i] != '\n') continue;
+            const AnsiString line = text.SubString(start, i - start);
+            canvas.TextOut(r.Left + 4, y, line);
+            y += fonts::Measure(canvas.Font, line.IsEmpty() ? AnsiString(" ") : line).Y;
+            start = i + 1;
+        }
+    }
 }
 
 TBitmap RenderForm(TForm& form) {

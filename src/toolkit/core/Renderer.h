@@ -2,7 +2,8 @@
 //
 // Each visible control is drawn with the canvas origin at its top-left corner and clipped to
 // its bounds and to its parent's client area; children follow their parent, in stacking
-// order (Control.h). An open popup (a drop-down list) is drawn last, above everything.
+// order (Control.h). An open popup (a drop-down list) is drawn last, above everything, and a
+// shown hint above that.
 #pragma once
 
 #include "Graphics.h"

@@ -138,6 +138,10 @@ void HeadlessBackend::MouseUp(TForm* form, int x, int y, TMouseButton button, TS
     DeliverNow(MouseEvent(InputEventKind::MouseUp, x, y, button, shift), form);
 }
 
+void HeadlessBackend::MouseMove(TForm* form, int x, int y, TShiftState shift) {
+    DeliverNow(MouseEvent(InputEventKind::MouseMove, x, y, mbLeft, shift), form);
+}
+
 void HeadlessBackend::Click(TForm* form, int x, int y, TMouseButton button, TShiftState shift) {
     TForm* target = Target(form);
     MouseDown(target, x, y, button, shift);

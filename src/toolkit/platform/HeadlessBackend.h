@@ -2,7 +2,8 @@
 //
 // Nothing reaches a screen. Shown forms are listed, repaint requests only mark a form dirty,
 // and any form can be drawn into a PNG file. Input is what the test posts (Post, Click,
-// PressKey, TypeText) or schedules at a virtual moment (At). Message boxes are recorded and
+// MouseMove, PressKey, TypeText) or schedules at a virtual moment (At). The clipboard is the
+// backend's own text (Backend::SetClipboardText). Message boxes are recorded and
 // answered by the test's responder.
 //
 // Waiting: with a VirtualClock installed, WaitForEvents(timeout) does what a real wait would
@@ -59,6 +60,8 @@ public:
     void Click(TForm* form, int x, int y, TMouseButton button = mbLeft, TShiftState shift = {});
     void MouseDown(TForm* form, int x, int y, TMouseButton button = mbLeft, TShiftState shift = {});
     void MouseUp(TForm* form, int x, int y, TMouseButton button = mbLeft, TShiftState shift = {});
+    // The pointer moved to (x, y); `shift` holds the buttons still down (ssLeft while dragging).
+    void MouseMove(TForm* form, int x, int y, TShiftState shift = {});
     void PressKey(TForm* form, int key, TShiftState shift = {});   // key down, then key up
     void KeyDown(TForm* form, int key, TShiftState shift = {});
     void KeyUp(TForm* form, int key, TShiftState shift = {});

@@ -233,6 +233,24 @@ bool SdlBackend::Translate(const SDL_Event& e) {
         if (!w) return false;
         switch (e.window.event) {
         case SDL_WINDOWEVENT_EXPOSED: w->exposed = true; return false;
+        case SDL_WINDOWEVENT_MOVED: {
+            // The form keeps the place the user gave it (its outer corner).
+            const bool bordered = w->form->BorderStyle() != bsNone;
+            const int x = e.window.data1 - (bordered ? TForm::kFrame : 0);
+            const int y = e.window.data2 - (bordered ? TForm::kFrame + TForm::kCaption : 0);
+            if (w->fullScreen || (x == w->form->Left() && y == w->form->Top())) return false;
+            ev.kind = InputEventKind::Moved;
+            ev.form = w->form;
+            ev.x = x;
+            ev.y = y;
+            Deliver(ev);
+            return true;
+        }
+        case SDL_WINDOWEVENT_LEAVE:
+            ev.kind = InputEventKind::MouseLeave;
+            ev.form = w->form;
+            Deliver(ev);
+            return true;
         case SDL_WINDOWEVENT_CLOSE:
             ev.kind = InputEventKind::CloseRequest;
             ev.form = w->form;
@@ -293,6 +311,10 @@ bool SdlBackend::Translate(const SDL_Event& e) {
         Window* w = FindById(e.text.windowID);
         TForm* form = KeyboardForm(w ? w->form : nullptr);
         if (!form || !Find(*form)) return false;
+        // Left Alt with a letter is an accelerator, not typing (X11 still sends the letter as
+        // text); the right Alt stays free for the Polish letters it types as AltGr.
+        const SDL_Keymod mods = SDL_GetModState();
+        if ((mods & KMOD_LALT) && !(mods & KMOD_CTRL)) return false;
         auto alive = form->LifeToken();
         // One character at a time, each in the code page; what it lacks is not typed at all.
         const std::string text = cp1250::FromUtf8(e.text.text, '\0');
@@ -343,6 +365,18 @@ bool InstallSdlBackend() {
         SDL_Quit();
     });
     return true;
+}
+
+void SdlBackend::SetClipboardText(const AnsiString& text) { SDL_SetClipboardText(text.ToUtf8().c_str()); }
+
+AnsiString SdlBackend::ClipboardText() const {
+    char* utf8 = SDL_GetClipboardText();
+    if (!utf8) return {};
+    // What the code page lacks becomes "?".
+    const std::string bytes = cp1250::FromUtf8(utf8, '?');
+    AnsiString text(bytes.data(), bytes.size());
+    SDL_free(utf8);
+    return text;
 }
 
 TModalResult SdlBackend::ShowMessageBox(const MessageRequest& request) { return RunMessageForm(request); }

@@ -41,6 +41,9 @@ public:
     bool WaitForEvents(int timeoutMs) override;
     // The toolkit's own message box form.
     TModalResult ShowMessageBox(const MessageRequest& request) override;
+    // The system clipboard (SDL_SetClipboardText / SDL_GetClipboardText).
+    void SetClipboardText(const AnsiString& text) override;
+    AnsiString ClipboardText() const override;
 
     // The window showing `form`, or null when it is not shown.
     SDL_Window* WindowOf(const TForm& form);

@@ -1,6 +1,7 @@
 #include "Button.h"
 
 #include "Form.h"
+#include "internal/ButtonPaint.h"
 #include "Label.h"
 #include "Renderer.h"
 #include "VirtualKeys.h"
@@ -44,6 +45,22 @@ void TButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
     TWinControl::MouseUp(button, shift, x, y);
 }
 
+void TButton::MouseCaptureLost() {
+    if (!pressed_) return;
+    pressed_ = false;
+    Invalidate();
+}
+
+bool TButton::WantsAccelerator(int key) const { return key != 0 && AccelKeyOf(Caption()) == key; }
+
+void TButton::AcceleratorPressed() {
+    // As Enter on a default button: the focused control is finished first.
+    auto alive = LifeToken();
+    TForm* form = GetParentForm(this);
+    if (form && form->ActiveControl() != this && !form->ValidateActiveControl()) return;
+    if (!alive.expired() && Showing() && EffectivelyEnabled()) Click();
+}
+
 void TButton::KeyUp(int& key, TShiftState shift) {
     auto alive = LifeToken();
     TWinControl::KeyUp(key, shift);
@@ -58,8 +75,11 @@ void TButton::PaintControl(TCanvas& canvas) {
     canvas.Brush.Style = bsSolid;
     canvas.Brush.Color = clBtnFace;
     canvas.FillRect(r);
-    // The default button (and the focused one) wears a black outline.
-    if (default_ || Focused()) {
+    // The button Enter presses wears a black outline: the focused one, else the default one
+    // while no other button has the focus.
+    TForm* form = GetParentForm(this);
+    auto* focusedButton = form ? dynamic_cast<TButton*>(form->ActiveControl()) : nullptr;
+    if (Focused() || (default_ && (!focusedButton || focusedButton == this))) {
         canvas.Brush.Color = cl3DDkShadow;
         canvas.FrameRect(r);
         r = TRect{r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1};
@@ -70,10 +90,10 @@ void TButton::PaintControl(TCanvas& canvas) {
         r = Frame3D(canvas, r, clBtnHighlight, cl3DDkShadow, 1);
         r = Frame3D(canvas, r, cl3DLight, clBtnShadow, 1);
     }
-    const AnsiString caption = StripAccelChars(Caption());
-    if (caption.IsEmpty()) return;
+    if (Focused()) DrawFocusFrame(canvas, TRect{r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1});
+    if (StripAccelChars(Caption()).IsEmpty()) return;
     canvas.Brush.Style = bsClear;
     if (!EffectivelyEnabled()) canvas.Font.SetColor(clGrayText);
     const int shift = pressed_ ? 1 : 0;
-    canvas.TextRect(TRect{r.Left + shift, r.Top + shift, r.Right + shift, r.Bottom + shift}, caption, taCenter, true);
+    TextRectWithAccel(canvas, TRect{r.Left + shift, r.Top + shift, r.Right + shift, r.Bottom + shift}, Caption(), taCenter, true);
 }

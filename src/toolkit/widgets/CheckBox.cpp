@@ -7,6 +7,21 @@
 #include "Renderer.h"
 #include "VirtualKeys.h"
 
+void DrawFocusFrame(TCanvas& canvas, const TRect& f) {
+    const TBrush saved = canvas.Brush;
+    canvas.Brush.Style = bsSolid;
+    canvas.Brush.Color = clWindowText;
+    for (int x = f.Left; x < f.Right; x += 2) {
+        canvas.FillRect(TRect{x, f.Top, x + 1, f.Top + 1});
+        canvas.FillRect(TRect{x, f.Bottom - 1, x + 1, f.Bottom});
+    }
+    for (int y = f.Top; y < f.Bottom; y += 2) {
+        canvas.FillRect(TRect{f.Left, y, f.Left + 1, y + 1});
+        canvas.FillRect(TRect{f.Right - 1, y, f.Right, y + 1});
+    }
+    canvas.Brush = saved;
+}
+
 void PaintCheckControl(TCanvas& canvas, const TControl& control, bool checked, bool radio, TAlignment alignment, bool focused) {
     const int w = control.Width(), h = control.Height();
     const bool enabled = control.EffectivelyEnabled();
@@ -46,22 +61,12 @@ void PaintCheckControl(TCanvas& canvas, const TControl& control, bool checked, b
     TRect text = alignment == taLeftJustify ? TRect{0, 0, boxLeft - gap, h} : TRect{size + gap, 0, w, h};
     canvas.Brush.Style = bsClear;
     if (!enabled) canvas.Font.SetColor(clGrayText);
-    canvas.TextRect(text, caption, taLeftJustify, true);
+    TextRectWithAccel(canvas, text, control.Caption(), taLeftJustify, true);
     if (focused) {
         // The focus mark: a dotted frame around the caption.
         const TPoint size2 = canvas.TextExtent(caption);
         const int y = (h - size2.Y) / 2;
-        const TRect f{text.Left - 1, y - 1, std::min(text.Right, text.Left + size2.X + 1), y + size2.Y + 1};
-        canvas.Brush.Style = bsSolid;
-        canvas.Brush.Color = clWindowText;
-        for (int x = f.Left; x < f.Right; x += 2) {
-            canvas.FillRect(TRect{x, f.Top, x + 1, f.Top + 1});
-            canvas.FillRect(TRect{x, f.Bottom - 1, x + 1, f.Bottom});
-        }
-        for (int yy = f.Top; yy < f.Bottom; yy += 2) {
-            canvas.FillRect(TRect{f.Left, yy, f.Left + 1, yy + 1});
-            canvas.FillRect(TRect{f.Right - 1, yy, f.Right, yy + 1});
-        }
+        DrawFocusFrame(canvas, TRect{text.Left - 1, y - 1, std::min(text.Right, text.Left + size2.X + 1), y + size2.Y + 1});
     }
 }
 
@@ -87,6 +92,18 @@ void TCheckBox::SetAlignment(TAlignment alignment) {
 void TCheckBox::Click() {
     // The state changes first, so the handler sees the new one.
     SetChecked(!checked_, AllowCallback::Yes);
+}
+
+bool TCheckBox::WantsAccelerator(int key) const { return key != 0 && AccelKeyOf(Caption()) == key; }
+
+void TCheckBox::AcceleratorPressed() {
+    // Focused first (the control left runs its exit rules), then toggled.
+    auto alive = LifeToken();
+    if (CanFocus()) {
+        SetFocus();
+        if (alive.expired() || !Focused()) return;
+    }
+    Click();
 }
 
 void TCheckBox::KeyUp(int& key, TShiftState shift) {

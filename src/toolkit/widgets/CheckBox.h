@@ -23,6 +23,9 @@ public:
 
     void Click() override;
     void PaintControl(TCanvas& canvas) override;
+    // Alt with the caption's "&" letter focuses and toggles it.
+    bool WantsAccelerator(int key) const override;
+    void AcceleratorPressed() override;
 
 protected:
     bool Focusable() const override { return true; }

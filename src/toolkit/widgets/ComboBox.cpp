@@ -73,6 +73,7 @@ void TComboBox::SetDroppedDown(bool on) {
     if (on == droppedDown_) return;
     if (on && items_.Count() == 0) return;
     droppedDown_ = on;
+    hot_ = itemIndex_;
     SetPopupOpen(on);
     if (TForm* form = GetParentForm(this)) form->Invalidate();
 }
@@ -85,10 +86,26 @@ TRect TComboBox::DropDownRect() const {
     return TRect{o.X, o.Y + Height(), o.X + Width(), o.Y + Height() + rows * ItemHeight() + 2};
 }
 
+int TComboBox::FirstVisibleRow() const {
+    const int shown = droppedDown_ ? hot_ : itemIndex_;
+    return std::clamp(shown - dropDownCount_ + 1, 0, std::max(0, items_.Count() - dropDownCount_));
+}
+
+void TComboBox::MoveTo(int index) {
+    if (items_.Count() == 0) return;
+    index = std::clamp(index, 0, items_.Count() - 1);
+    if (droppedDown_) {
+        hot_ = index;
+        if (TForm* form = GetParentForm(this)) form->Invalidate();
+    } else {
+        Choose(index);
+    }
+}
+
 void TComboBox::DropDownClick(int formX, int formY) {
     const TRect r = DropDownRect();
     if (!r.Contains(formX, formY)) return;
-    const int first = std::clamp(itemIndex_ - dropDownCount_ + 1, 0, std::max(0, items_.Count() - dropDownCount_));
+    const int first = FirstVisibleRow();
     const int row = (formY - r.Top - 1) / ItemHeight();
     SetDroppedDown(false);
     Choose(std::min(first + row, items_.Count() - 1));
@@ -105,37 +122,68 @@ void TComboBox::KeyDown(int& key, TShiftState shift) {
     auto alive = LifeToken();
     TWinControl::KeyDown(key, shift);
     if (key == 0 || alive.expired()) return;
+    const int current = droppedDown_ ? hot_ : itemIndex_;
     switch (key) {
     case VK_UP:
     case VK_LEFT:
-        if (itemIndex_ > 0) Choose(itemIndex_ - 1);
-        else if (itemIndex_ < 0 && items_.Count() > 0) Choose(0);
+        if (shift.Contains(ssAlt)) SetDroppedDown(!droppedDown_);
+        else if (current > 0) MoveTo(current - 1);
+        else if (current < 0) MoveTo(0);
         key = 0;
         break;
     case VK_DOWN:
     case VK_RIGHT:
         if (shift.Contains(ssAlt)) SetDroppedDown(!droppedDown_);
-        else if (itemIndex_ + 1 < items_.Count()) Choose(itemIndex_ + 1);
+        else MoveTo(current + 1);
+        key = 0;
+        break;
+    case VK_F1 + 3:  // F4
+        SetDroppedDown(!droppedDown_);
         key = 0;
         break;
     case VK_HOME:
-        if (items_.Count() > 0) Choose(0);
+        MoveTo(0);
         key = 0;
         break;
     case VK_END:
-        if (items_.Count() > 0) Choose(items_.Count() - 1);
+        MoveTo(items_.Count() - 1);
         key = 0;
         break;
     case VK_RETURN:
+        if (droppedDown_) {
+            const int chosen = hot_;
+            SetDroppedDown(false);
+            if (chosen >= 0) Choose(chosen);
+            key = 0;
+        }
+        break;
     case VK_ESCAPE:
         if (droppedDown_) {
-            SetDroppedDown(false);
+            SetDroppedDown(false);  // the former choice stays
             key = 0;
         }
         break;
     default:
         break;
     }
+}
+
+void TComboBox::KeyPress(char& key) {
+    auto alive = LifeToken();
+    TWinControl::KeyPress(key);
+    if (key == 0 || alive.expired() || static_cast<unsigned char>(key) < 32 || items_.Count() == 0) return;
+    // The next item after the current one that starts with the character, round the list.
+    const AnsiString typed = AnsiString(&key, 1).LowerCase();
+    const int n = items_.Count();
+    const int current = droppedDown_ ? hot_ : itemIndex_;
+    for (int k = 1; k <= n; ++k) {
+        const int i = ((current < 0 ? -1 : current) + k + n) % n;
+        if (items_[i].SubString(0, 1).LowerCase() == typed) {
+            MoveTo(i);
+            break;
+        }
+    }
+    key = 0;
 }
 
 void TComboBox::DoExit() {
@@ -181,7 +229,7 @@ void TComboBox::PaintDropDown(TCanvas& canvas) {
     canvas.Brush.Color = clWindowFrame;
     canvas.FrameRect(r);
     const int rows = std::min(items_.Count(), dropDownCount_);
-    const int first = std::clamp(itemIndex_ - dropDownCount_ + 1, 0, std::max(0, items_.Count() - dropDownCount_));
+    const int first = FirstVisibleRow();
     const int h = ItemHeight();
     TFont normal;
     normal.Assign(canvas.Font);
@@ -189,7 +237,7 @@ void TComboBox::PaintDropDown(TCanvas& canvas) {
         const int index = first + i;
         const TRect row{r.Left + 1, r.Top + 1 + i * h, r.Right - 1, r.Top + 1 + (i + 1) * h};
         canvas.Font.Assign(normal);
-        if (index == itemIndex_) {
+        if (index == hot_) {
             canvas.Brush.Style = bsSolid;
             canvas.Brush.Color = clHighlight;
             canvas.FillRect(row);

@@ -4,6 +4,11 @@
 // ItemIndex -1). Choosing an item by the mouse (the list opens below the field) or by the
 // Up/Down keys runs OnChange; setting ItemIndex or Text in code does not. Setting Text of a
 // drop-down list selects the item with that text (none when there is none).
+//
+// Keys: F4 or Alt+Down/Up opens and closes the list; a typed character chooses the next
+// item that starts with it (letters compared without case). While the list is open, the
+// keys (and the typed character) move the highlight in it only: Enter (or a click) takes
+// the highlighted item, Escape or a click elsewhere closes it with the former choice kept.
 #pragma once
 
 #include "Control.h"
@@ -50,6 +55,7 @@ protected:
     bool Focusable() const override { return true; }
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
     void KeyDown(int& key, TShiftState shift) override;
+    void KeyPress(char& key) override;
     void DoExit() override;
     void TextChanged() override;
     virtual void Change();
@@ -57,10 +63,14 @@ protected:
 private:
     void ItemsChanged();
     void Choose(int index);  // by the user: select and run OnChange if it changed
+    // The item a key moves to: in the open list the highlight, else the choice.
+    void MoveTo(int index);
+    int FirstVisibleRow() const;
 
     TComboBoxStyle style_ = csDropDown;
     TStrings items_;
     int itemIndex_ = -1;
     int dropDownCount_ = 8;
     bool droppedDown_ = false;
+    int hot_ = -1;  // highlighted row of the open list
 };

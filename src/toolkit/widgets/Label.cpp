@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "Renderer.h"
+
 namespace {
 
 // Tabs go to the next stop, every eight average character widths, as the platform's labels
@@ -103,6 +105,55 @@ TLabel::TLabel(TComponent* owner) : TGraphicControl(owner) {
     SetParentColor(true);
     SetBounds(0, 0, 65, 17);
     TControl::SetAutoSize(true);
+}
+
+int AccelCharIndex(const AnsiString& text) {
+    const std::string_view s = text.view();
+    int drawn = 0;
+    for (std::size_t i = 0; i < s.size(); ++i, ++drawn) {
+        if (s[i] != '&') continue;
+        if (i + 1 >= s.size()) return -1;
+        if (s[i + 1] == '&') {
+            ++i;  // "&&": one plain "&"
+            continue;
+        }
+        return drawn;
+    }
+    return -1;
+}
+
+int AccelKeyOf(const AnsiString& text) {
+    const int index = AccelCharIndex(text);
+    if (index < 0) return 0;
+    const unsigned char c = StripAccelChars(text)[index];
+    if (c >= 'a' && c <= 'z') return c - 'a' + 'A';
+    if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return c;
+    return 0;
+}
+
+void TextRectWithAccel(TCanvas& canvas, const TRect& r, const AnsiString& caption, TAlignment align, bool verticalCentre) {
+    const AnsiString text = StripAccelChars(caption);
+    canvas.TextRect(r, text, align, verticalCentre);
+    const int index = AccelCharIndex(caption);
+    if (index < 0) return;
+    // Where TextRect put the text, then a one-pixel line under the marked character just
+    // above the descenders.
+    const TPoint size = canvas.TextExtent(text);
+    int x = r.Left;
+    if (align == taRightJustify) x = r.Right - size.X;
+    else if (align == taCenter) x = r.Left + (r.Width() - size.X) / 2;
+    const int y = verticalCentre ? r.Top + (r.Height() - size.Y) / 2 : r.Top;
+    const int from = x + canvas.TextWidth(text.SubString(0, index));
+    const int to = x + canvas.TextWidth(text.SubString(0, index + 1));
+    const int row = y + size.Y - std::max(2, size.Y / 5);
+    const TBrush saved = canvas.Brush;
+    const TRect savedClip = canvas.ClipRect();
+    ClipTo(canvas, r);
+    canvas.Brush.Style = bsSolid;
+    canvas.Brush.Color = canvas.Font.Color();
+    canvas.FillRect(TRect{from, row, to, row + 1});
+    canvas.Brush = saved;
+    canvas.SetClipRect(savedClip);
 }
 
 AnsiString TLabel::DisplayText() const { return showAccelChar_ ? StripAccelChars(Text()) : Text(); }

@@ -46,3 +46,10 @@ private:
 
 // Text with accelerator marks removed: "&Zastosuj" -> "Zastosuj", "&&" -> "&".
 AnsiString StripAccelChars(const AnsiString& text);
+// The index, in the text as drawn, of the character an accelerator mark underlines, or -1.
+int AccelCharIndex(const AnsiString& text);
+// The key an accelerator mark names, as a virtual-key code ('A'..'Z', '0'..'9'), or 0.
+int AccelKeyOf(const AnsiString& text);
+// Draws a caption as TCanvas::TextRect does, marks removed and the marked character
+// underlined.
+void TextRectWithAccel(TCanvas& canvas, const TRect& r, const AnsiString& caption, TAlignment align, bool verticalCentre);

@@ -3,9 +3,16 @@
 #include <algorithm>
 
 #include "Edit.h"
+#include "Form.h"
 #include "Renderer.h"
+#include "Timer.h"
 
-TUpDown::TUpDown(TComponent* owner) : TWinControl(owner) { SetBounds(0, 0, 17, 24); }
+TUpDown::TUpDown(TComponent* owner) : TWinControl(owner) {
+    SetBounds(0, 0, 17, 24);
+    repeat_ = new TTimer(this);
+    repeat_->SetEnabled(false);
+    repeat_->OnTimer = [this](TObject*) { RepeatTick(); };
+}
 
 TUpDown::~TUpDown() {
     if (associate_) associate_->upDown_ = nullptr;
@@ -65,16 +72,71 @@ void TUpDown::DoClick(TUDBtnType button) {
     if (OnClick) OnClick(this, button);
 }
 
+bool TUpDown::FinishEdit() {
+    if (!associate_ || !associate_->Focused()) return true;
+    TForm* form = GetParentForm(associate_);
+    return !form || form->ValidateActiveControl();
+}
+
+int TUpDown::ArrowAt(int x, int y) const {
+    const bool first = orientation_ == udVertical ? y < Height() / 2 : x >= Width() / 2;
+    return first ? 1 : -1;
+}
+
 void TUpDown::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
     auto alive = LifeToken();
-    TWinControl::MouseDown(button, shift, x, y);
-    if (alive.expired() || button != mbLeft) return;
-    const bool first = orientation_ == udVertical ? y < Height() / 2 : x >= Width() / 2;
-    pressed_ = first ? 1 : -1;
-    Step(first ? btNext : btPrev);
+    // The bound edit is finished first, as leaving it would: a number it refuses is no place
+    // to step from.
+    if (button == mbLeft && !FinishEdit()) return;
     if (alive.expired()) return;
-    pressed_ = 0;
+    TWinControl::MouseDown(button, shift, x, y);
+    if (alive.expired() || button != mbLeft || !MouseCaptured()) return;
+    pressed_ = ArrowAt(x, y);
+    over_ = true;
     Invalidate();
+    Step(pressed_ == 1 ? btNext : btPrev);
+    if (alive.expired()) return;
+    // Held on (the step's handlers ran no modal box that took the button away): repeat.
+    if (pressed_ != 0 && MouseCaptured()) {
+        repeat_->SetInterval(kRepeatDelayMs);
+        repeat_->SetEnabled(true);
+    }
+}
+
+void TUpDown::MouseMove(TShiftState shift, int x, int y) {
+    if (pressed_ != 0) {
+        const bool over = HitTest(x, y) && ArrowAt(x, y) == pressed_;
+        if (over != over_) {
+            over_ = over;
+            Invalidate();
+        }
+    }
+    TWinControl::MouseMove(shift, x, y);
+}
+
+void TUpDown::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+    if (button == mbLeft) Release();
+    TWinControl::MouseUp(button, shift, x, y);
+}
+
+void TUpDown::MouseCaptureLost() { Release(); }
+
+void TUpDown::Release() {
+    repeat_->SetEnabled(false);
+    if (pressed_ == 0) return;
+    pressed_ = 0;
+    over_ = false;
+    Invalidate();
+}
+
+void TUpDown::RepeatTick() {
+    if (pressed_ == 0 || !MouseCaptured()) {
+        Release();
+        return;
+    }
+    if (repeat_->Interval() != kRepeatIntervalMs) repeat_->SetInterval(kRepeatIntervalMs);
+    // Off the arrow the repeat waits; back on it, it goes on.
+    if (over_ && EffectivelyEnabled()) Step(pressed_ == 1 ? btNext : btPrev);
 }
 
 void TUpDown::PaintControl(TCanvas& canvas) {
@@ -85,7 +147,7 @@ void TUpDown::PaintControl(TCanvas& canvas) {
     const bool enabled = EffectivelyEnabled();
     for (int i = 0; i < 2; ++i) {
         TRect r = halves[i];
-        const bool down = pressed_ == (i == 0 ? 1 : -1);
+        const bool down = PressedArrow() == (i == 0 ? 1 : -1);
         canvas.Brush.Style = bsSolid;
         canvas.Brush.Color = clBtnFace;
         canvas.FillRect(r);
@@ -96,7 +158,8 @@ void TUpDown::PaintControl(TCanvas& canvas) {
         }
         // A small filled triangle pointing the arrow's way.
         canvas.Brush.Color = enabled ? clBtnText : clGrayText;
-        const int cx = (r.Left + r.Right) / 2, cy = (r.Top + r.Bottom) / 2;
+        // Pressed, the arrow sinks by a pixel with its face.
+        const int cx = (r.Left + r.Right) / 2 + (down ? 1 : 0), cy = (r.Top + r.Bottom) / 2 + (down ? 1 : 0);
         const int size = std::max(1, std::min(r.Width(), r.Height()) / 3);
         for (int k = 0; k < size; ++k) {
             if (vertical) {

@@ -7,6 +7,13 @@
 // arrow steps up by Increment, on the lower one down, never past the range; either way the
 // position is written into the edit and OnClick runs, also when the step was stopped at
 // the end of the range. Setting Min or Max leaves Position and the edit alone.
+//
+// Holding an arrow down repeats it: one step at the press, then, after a delay, a steady
+// step while the button stays down over that arrow; the arrow looks pressed meanwhile. When
+// the bound edit has the focus, a press on an arrow (and Up/Down in the edit) first
+// finishes it as leaving it would (TForm::ValidateActiveControl): an exit handler that
+// refuses the text leaves the arrow without a step, one that accepts it has the arrow step
+// from the number it kept.
 #pragma once
 
 #include <functional>
@@ -46,16 +53,30 @@ public:
     // What a click on an arrow does.
     void Step(TUDBtnType button);
 
+    // Auto-repeat of a held arrow: the first repeat after this delay, then at this interval.
+    static constexpr unsigned kRepeatDelayMs = 400;
+    static constexpr unsigned kRepeatIntervalMs = 100;
+    // The arrow held down and drawn pressed: 1 upper (btNext), -1 lower, 0 none.
+    int PressedArrow() const { return pressed_ != 0 && over_ ? pressed_ : 0; }
+
     TUDClickEvent OnClick;
 
     void PaintControl(TCanvas& canvas) override;
 
 protected:
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+    void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+    void MouseMove(TShiftState shift, int x, int y) override;
+    void MouseCaptureLost() override;
     virtual void DoClick(TUDBtnType button);
 
 private:
     friend class TEdit;
+    // Finishes the bound edit when it has the focus; false when its exit handler refused.
+    bool FinishEdit();
+    int ArrowAt(int x, int y) const;  // 1 upper, -1 lower
+    void Release();
+    void RepeatTick();
     void EditTextChanged(const AnsiString& text);
     int Clamp(int v) const;
     void WriteToEdit();
@@ -67,4 +88,6 @@ private:
     bool writing_ = false;
     TUDOrientation orientation_ = udVertical;
     int pressed_ = 0;  // 1 upper, -1 lower arrow while the mouse holds it
+    bool over_ = false;  // the pointer is over the held arrow
+    TTimer* repeat_ = nullptr;
 };
