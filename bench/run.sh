@@ -59,7 +59,7 @@ output_of() {
         filter=$(awk -F'\t' -v p="$prog" '$3 == p { for (i = 4; i <= 6; i++) { s = $i; sub(/[\/:].*/, "", s); if (s ~ /^BM_/) print s } }' "$rows" |
           sort -u | paste -sd'|')
         # shellcheck disable=SC2086
-        (cd "$bin" && ./$exe $args --benchmark_format=csv --benchmark_min_time="$min_time" \
+        (cd "$bin" && ./$exe $args --benchmark_format=json --benchmark_min_time="$min_time" \
           --benchmark_filter="^($filter)(/|$)") > "$work/$key.out" 2> "$work/$key.err"
       else
         # shellcheck disable=SC2086
@@ -85,26 +85,20 @@ measure() {
       if [ -n "$v" ]; then echo "$v $unit"; else echo "not measured"; fi ;;
     *)
       local name=${src%:*} column=${src##*:}
+      # Google Benchmark's JSON puts one field per line; each run is one object.
       awk -v name="$name" -v column="$column" '
-        function split_csv(line, out,   n, i, c, q, f) {
-          n = 0; f = ""; q = 0
-          for (i = 1; i <= length(line); i++) {
-            c = substr(line, i, 1)
-            if (c == "\"") q = !q
-            else if (c == "," && !q) { out[++n] = f; f = "" }
-            else f = f c
-          }
-          out[++n] = f
-          return n
-        }
-        /^name,/ { header = split_csv($0, h); for (i = 1; i <= header; i++) col[h[i]] = i; next }
-        header {
-          split_csv($0, r)
-          if (r[1] != name) next
-          if (r[col["error_occurred"]] == "true") { print "error: " r[col["error_message"]]; found = 1; exit }
-          if (!(column in col) || r[col[column]] == "") { print "no column " column; found = 1; exit }
-          unit = (column == "real_time" || column == "cpu_time") ? r[col["time_unit"]] : column
-          printf "%.4g %s\n", r[col[column]], unit; found = 1; exit
+        function value(line) { sub(/^[^:]*: */, "", line); sub(/,$/, "", line); gsub(/^"|"$/, "", line); return line }
+        function key(line) { sub(/^ *"/, "", line); sub(/".*/, "", line); return line }
+        /^ *"benchmarks": *\[/ { inside = 1; next }
+        inside && /^ *\{/ { delete f; next }
+        inside && /^ *"[^"]*": / { f[key($0)] = value($0); next }
+        inside && /^ *\}/ {
+          if (f["name"] != name) next
+          found = 1
+          if (f["error_occurred"] == "true") { print "error: " f["error_message"]; exit }
+          if (!(column in f)) { print "no column " column; exit }
+          unit = (column == "real_time" || column == "cpu_time") ? f["time_unit"] : column
+          printf "%.4g %s\n", f[column], unit; exit
         }
         END { if (!found) print "not in its output" }' "$base.out" ;;
   esac
