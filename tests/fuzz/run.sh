@@ -43,11 +43,9 @@ max_len() {
 
 "$root/scripts/install-deps.sh"  # clang and its fuzzer runtime are in .ci/packages.txt
 
-# Warnings as errors belong to the gcc builds; clang warns about other things in code it
-# only instruments here.
 san="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 cmake -S "$root" -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWERROR=OFF -DBUILD_BENCHMARKS=OFF -DFUZZ_LIBFUZZER=ON \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWERROR=ON -DBUILD_BENCHMARKS=OFF -DFUZZ_LIBFUZZER=ON \
   "-DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link $san" "-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link $san" \
   "-DCMAKE_EXE_LINKER_FLAGS=$san" "-DCMAKE_SHARED_LINKER_FLAGS=$san" >/dev/null
 cmake --build "$build" -j"$(nproc)" --target "${targets[@]/#/fuzz_}"

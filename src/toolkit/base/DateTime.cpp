@@ -8,9 +8,6 @@
 
 namespace {
 
-// Days from 0001-01-01 (proleptic Gregorian) to 1899-12-30.
-constexpr long long kEpochOffset = 693594;
-
 bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 int DaysInMonth(int y, int m) {
     static const int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
