@@ -11,7 +11,8 @@
 #   figure | program [args] | source | aim | limit
 # program  an executable in BUILD_DIR/bin; a row whose program is not built says so.
 # source   Google Benchmark programs: the benchmark's name as it prints, ":" and a column,
-#          real_time, cpu_time or a counter ("BM_TenThousandTrainings:real_time").
+#          real_time, cpu_time or a counter ("BM_TenThousandTrainings:real_time"); a
+#          counter whose name ends in "_UNIT" ("peak_rss_MB") is read in that unit.
 #          Other programs: "/REGEX/UNIT", REGEX (extended, one group) finds the number in
 #          what the program prints; nothing found reads "not measured" (no display, say).
 # aim      "< 2 ms", "> 1000 trainings/s", or "-". Times compare across ns, us, ms and s.
@@ -98,6 +99,8 @@ measure() {
           if (f["error_occurred"] == "true") { print "error: " f["error_message"]; exit }
           if (!(column in f)) { print "no column " column; exit }
           unit = (column == "real_time" || column == "cpu_time") ? f["time_unit"] : column
+          # A counter named after its unit ("peak_rss_MB") reads as that unit.
+          if (unit == column && match(column, /_[A-Za-z]+$/)) unit = substr(column, RSTART + 1)
           printf "%.4g %s\n", f[column], unit; exit
         }
         END { if (!found) print "not in its output" }' "$base.out" ;;
