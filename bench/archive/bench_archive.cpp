@@ -103,6 +103,23 @@ void BM_OpenArchive2000Sorted(benchmark::State& state) { OpenArchive(state, Big(
 BENCHMARK(BM_OpenArchive2000Unsorted)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OpenArchive2000Sorted)->Unit(benchmark::kMicrosecond);
 
+// The limit for an open: the same file read plainly, open to close, as far as the directory
+// block reaches.
+void BM_ReadArchive2000Plainly(benchmark::State& state) {
+    const std::string path = Big().file.string();
+    std::vector<char> block(RESDATFILE::kDirectoryBlock);
+    for (auto _ : state) {
+        std::FILE* f = std::fopen(path.c_str(), "rb");
+        if (!f) {
+            state.SkipWithError("cannot open the archive");
+            break;
+        }
+        benchmark::DoNotOptimize(std::fread(block.data(), 1, block.size(), f));
+        std::fclose(f);
+    }
+}
+BENCHMARK(BM_ReadArchive2000Plainly)->Unit(benchmark::kMicrosecond);
+
 void BM_FindEntry2000(benchmark::State& state) {
     RESDATFILE a(AnsiString::FromUtf8(Big().file.string()));
     // Lookups as the module writes them: capitals included, so lower-casing is part of it.

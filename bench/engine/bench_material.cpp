@@ -1,11 +1,13 @@
 // Loading the material: the whole text of a given size, from archive to levels and sets.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "MaterialLoader.h"
 #include "RESDATFILE.h"
@@ -89,5 +91,24 @@ void BM_LoadMaterial(benchmark::State& state) {
     state.counters["sets"] = sets;
 }
 BENCHMARK(BM_LoadMaterial)->Arg(256 << 10)->Arg(1 << 20)->Arg(4 << 20)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+// The limit for the load: reading the same archive file plainly, open to close.
+void BM_ReadArchivePlainly(benchmark::State& state) {
+    Fixture fixture(static_cast<std::size_t>(state.range(0)));
+    const std::string path = fixture.ArchivePath().ToUtf8();
+    std::vector<char> buffer;
+    for (auto _ : state) {
+        std::FILE* f = std::fopen(path.c_str(), "rb");
+        if (!f) {
+            state.SkipWithError("cannot open the archive");
+            break;
+        }
+        buffer.resize(fixture.Size() + 4096);
+        benchmark::DoNotOptimize(std::fread(buffer.data(), 1, buffer.size(), f));
+        std::fclose(f);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(fixture.Size()));
+}
+BENCHMARK(BM_ReadArchivePlainly)->Arg(256 << 10)->Arg(1 << 20)->Arg(4 << 20)->Unit(benchmark::kMillisecond);
 
 }  // namespace

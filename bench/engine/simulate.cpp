@@ -1,8 +1,10 @@
 // Whole trainings through the engine: 10,000 trainings of simulated patients on the real
 // material, on virtual time. Every tenth training starts a new patient on level 1, so the
 // mix holds full 30-minute trainings as well as short ones at the top level.
+// The log folder is there, as for an installed module: every line is written to a real file.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -18,13 +20,19 @@ void BM_TenThousandTrainings(benchmark::State& state) {
     SystemServices real;
     ScriptedSystem sys;
     sys.exeFolder = real.ExeFolder();
-    // A log folder that does not exist: no log files are written, as for a module whose
-    // log folder is missing, but every line is still built.
-    sys.env["APPDATA"] = sys.exeFolder + "/bench-trainings-no-logs";
     if (!std::filesystem::is_regular_file((sys.exeFolder + "/" + kArchiveFileName).ToUtf8())) {
         state.SkipWithError("qel_ZarvelinCzyt.dat is not beside the benchmark; build the archive_data target");
         return;
     }
+    // The suite's folder under a private APPDATA; the engine makes Log/qel_ZarvelinCzyt in it.
+    char pattern[] = "/tmp/bench-trainings-XXXXXX";
+    if (!mkdtemp(pattern)) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    const std::filesystem::path appData = pattern;
+    std::filesystem::create_directories(appData / "Quillet" / "Tremorak");
+    sys.env["APPDATA"] = AnsiString::FromUtf8(appData.string());
     SetSystem(&sys);
     VirtualClock clock;
     SetClock(&clock);
@@ -48,13 +56,19 @@ void BM_TenThousandTrainings(benchmark::State& state) {
                     tasks += trainer.RunTraining(patient).tasks;
                 }
             }
+            // What reached the disk, so a run whose lines went nowhere shows at once.
+            std::uintmax_t logBytes = 0;
+            for (const auto& f : std::filesystem::recursive_directory_iterator(appData / "Quillet" / "Tremorak" / "Log"))
+                if (f.is_regular_file()) logBytes += f.file_size();
             state.counters["tasks"] = benchmark::Counter(static_cast<double>(tasks), benchmark::Counter::kAvgIterations);
+            state.counters["log bytes"] = benchmark::Counter(static_cast<double>(logBytes), benchmark::Counter::kAvgIterations);
             state.counters["trainings/s"] =
                 benchmark::Counter(10'000.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
         }
     }
     SetClock(nullptr);
     SetSystem(nullptr);
+    std::filesystem::remove_all(appData);
 }
 BENCHMARK(BM_TenThousandTrainings)->Unit(benchmark::kMillisecond);
 

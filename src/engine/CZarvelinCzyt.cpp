@@ -143,7 +143,12 @@ void CZarvelinCzyt::SetPropertiesFromForm() {
     } else {
         settings.frameAnswer = true;
     }
-    WriteLog(Module(), PropertiesText(settings));
+    WriteLog(TrainingLog(), PropertiesText(settings));
+}
+
+const TLogFolder& CZarvelinCzyt::TrainingLog() {
+    if (!trainingLog_) trainingLog_ = FindLogFolder(Module());
+    return *trainingLog_;
 }
 
 void CZarvelinCzyt::ResetTraining() {
@@ -260,7 +265,7 @@ void CZarvelinCzyt::CloseBlock() {
     b.meanReaction = answered != 0 ? static_cast<float>(static_cast<double>(sum) / answered) : static_cast<float>(sum);
     b.score = BlockScore(b.taskCount, b.correctCount, b.correctionsTotal, b.timeoutCount);
     blocks.push_back(block);
-    WriteLog(Module(), BlockText(b));
+    WriteLog(TrainingLog(), BlockText(b));
     records.clear();
 }
 
@@ -290,6 +295,11 @@ void CZarvelinCzyt::MergeResults(TRN_RESULTS& into, const TRN_RESULTS& from) {
 }
 
 void CZarvelinCzyt::FinishResults() {
+    MergeBlocks();
+    trainingLog_.reset();
+}
+
+void CZarvelinCzyt::MergeBlocks() {
     TRN_RESULTS& r = results.record;
     for (const OwnedTrnResults& block : blocks) MergeResults(r, block.record);
     if (!blocks.empty()) {
@@ -331,11 +341,12 @@ AnsiString CZarvelinCzyt::ClosingText(double percent, bool userBreak) const {
 
 void CZarvelinCzyt::CloseTraining(bool userBreak, const std::function<void(TRN_RESULTS&)>& handOver) {
     CloseBlock();
-    FinishResults();
+    MergeBlocks();
     const double percent = ClosingPercent();
-    WriteLog(Module(), ClosingText(percent, userBreak));
+    WriteLog(TrainingLog(), ClosingText(percent, userBreak));
+    trainingLog_.reset();
     CloseBlock();
-    FinishResults();
+    MergeBlocks();
     results.record.percent = percent;
     results.record.userBreak = userBreak ? 1 : 0;
     if (handOver) handOver(results.record);

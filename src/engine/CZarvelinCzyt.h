@@ -8,9 +8,12 @@
 //                 then per task: NextTask(AbsoluteLevel()), the window runs it,
 //                 records.push_back(FinishedTaskRecord());
 //                 at the close: CloseTraining (or the same steps one by one).
+// A training finds the log folder at its first line and keeps it until CloseTraining (or
+// FinishResults, for a window that closes step by step) ends the training.
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "AnsiString.h"
@@ -18,6 +21,7 @@
 #include "CProperties.h"
 #include "CWyniki.h"
 #include "DateTime.h"
+#include "Log.h"
 #include "Material.h"
 #include "RESDATFILE.h"
 #include "TrnResults.h"
@@ -65,7 +69,7 @@ public:
     // Turns `records` into a block summary, logs it, empties `records`. Nothing without records.
     void CloseBlock();
     // Merges all blocks into `results` (means over blocks), sets duration, pause time and
-    // the settings text, empties `blocks`.
+    // the settings text, empties `blocks`; the training's log folder is let go.
     void FinishResults();
     // The current block so far, for the pause summary: counts only, no reaction times or score.
     OwnedTrnResults SummariseBlock() const;
@@ -104,6 +108,10 @@ public:
 
 private:
     void ShowError(const AnsiString& text) const;
+    void MergeBlocks();
+    // The log folder of the training under way, found at its first line.
+    const TLogFolder& TrainingLog();
+    std::optional<TLogFolder> trainingLog_;
     int DrawIndex(int n) const;
 
     SettingsLink* panel_ = nullptr;

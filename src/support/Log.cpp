@@ -84,14 +84,27 @@ void DeleteOldLogs(const AnsiString& module) {
     }
 }
 
-void WriteLog(const AnsiString& module, const AnsiString& text) {
+TLogFolder FindLogFolder(const AnsiString& module) {
+    TLogFolder log;
     try {
-        TDateTime now = Now();  // one reading, so the line's time belongs to the file's day
-        AnsiString folder = ModuleFolder(LogBaseFolder(), module);
-        AnsiString file = folder + kPathDelim + DayFileName(now);
+        log.module = module;
+        log.folder = ModuleFolder(LogBaseFolder(), module);
+        log.present = Sys().DirectoryExists(log.folder);
+    } catch (...) {
+        log.present = false;
+    }
+    return log;
+}
 
-        AnsiString rewritten = text.ReplaceAll("; ", ";").RemoveAllNoCase(module.SubString(4, module.Length()).view());
-        if (!Sys().DirectoryExists(folder)) return;
+void WriteLog(const AnsiString& module, const AnsiString& text) { WriteLog(FindLogFolder(module), text); }
+
+void WriteLog(const TLogFolder& log, const AnsiString& text) {
+    try {
+        if (!log.present) return;
+        TDateTime now = Now();  // one reading, so the line's time belongs to the file's day
+        AnsiString file = log.folder + kPathDelim + DayFileName(now);
+        AnsiString rewritten =
+            text.ReplaceAll("; ", ";").RemoveAllNoCase(log.module.SubString(4, log.module.Length()).view());
 
         // "%s > %s\n": a text is taken up to its first zero byte, as a C string would be.
         std::string line(TimeToStr(now).c_str());

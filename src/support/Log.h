@@ -26,8 +26,21 @@ void InitLogFolder(const AnsiString& module);
 // Folders, hidden and system entries are never touched; a file that cannot go stays.
 void DeleteOldLogs(const AnsiString& module);
 
+// The module's log folder as found at one moment: a training finds it once, at its first
+// line, and writes every further line through it (the environment is not read, nor the folder
+// looked for, once per line). A folder missing then drops every line written through it; one
+// removed later drops the lines its file can no longer take.
+struct TLogFolder {
+    AnsiString module;
+    AnsiString folder;     // <base>/Log/<module>
+    bool present = false;  // the folder existed when it was found
+};
+TLogFolder FindLogFolder(const AnsiString& module);
+
 // Appends "<long time> > <text>\n" to today's file. The text is rewritten first: "; " becomes
 // ";", and the module name without its first four characters is removed in any letter case
 // (settings keys carry it as a prefix). Never creates folders: without the module's folder
 // the line is dropped.
 void WriteLog(const AnsiString& module, const AnsiString& text);
+// The same through a folder found before. A line is written whole or not at all.
+void WriteLog(const TLogFolder& log, const AnsiString& text);

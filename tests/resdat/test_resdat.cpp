@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <unistd.h>
 
+#include "ArchiveBytes.h"
 #include "Cli.h"
 #include "MaterialCheck.h"
 #include "Pack.h"
@@ -298,6 +300,28 @@ TEST_F(ResdatTest, CommandLine) {
     EXPECT_EQ(out_.str(), "levels: 2\nlevel 1: 1 set\nlevel 2: 0 sets\n");
     EXPECT_EQ(Run({"check", (dir_ / "good.txt").string()}), 0);
     EXPECT_NE(err_.str().find("looks like UTF-8"), std::string::npos);
+}
+
+// Names and material from a hostile archive: no control byte reaches the terminal, and a
+// name cannot add a column or a line to the listing.
+TEST_F(ResdatTest, ListAndCheckEscapeControlBytes) {
+    const std::string archive = (dir_ / "hostile.dat").string();
+    WriteArchive(archive, {{AnsiString("\x1b]0;owned\x07title.wav"), Text("RIFF"), 3},
+                           {AnsiString("tab\there\nnext\x7f\x01.bmp"), Text("BM"), 4},
+                           {AnsiString("qel_Zarvelin_Czytanie.txt"), Text("POZIOM\n1. kot, \x1b[2J" + std::string(30, 'y') + ", <b>pies</b>\n"), 1},
+                           {"Minął czas\\std.wav"_a, Text("RIFF"), 3}});
+
+    EXPECT_EQ(Run({"list", archive}), 0) << err_.str();
+    const std::string listing = out_.str();
+    for (char c : listing) EXPECT_TRUE(static_cast<unsigned char>(c) >= 0x20 || c == '\t' || c == '\n') << int(c);
+    EXPECT_NE(listing.find("\\x1b]0;owned\\x07title.wav\t3\t"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("tab\\x09here\\x0anext\\x7f\\x01.bmp\t4\t"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("minął czas\\std.wav\t3\t"), std::string::npos) << "Polish letters and folders as they are";
+    EXPECT_EQ(std::count(listing.begin(), listing.end(), '\n'), 4);
+
+    EXPECT_EQ(Run({"check", archive}), 1);
+    for (char c : out_.str()) EXPECT_TRUE(static_cast<unsigned char>(c) >= 0x20 || c == '\n') << int(c);
+    EXPECT_NE(out_.str().find("\\x1b[2J"), std::string::npos) << out_.str();
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include <fstream>
 #include <ostream>
 
-#include "Cp1250.h"
 #include "MaterialCheck.h"
 #include "Pack.h"
 #include "RESDATFILE.h"
@@ -91,9 +90,11 @@ int List(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     const auto fileSize = static_cast<std::int64_t>(fs::file_size(args[0], ec));
     int status = 0;
     for (const auto& e : a.entries) {
-        out << cp1250::ToUtf8(e.name.view()) << '\t' << int(e.type) << '\t' << e.offset << '\t' << e.size << '\n';
+        // Names come from the archive, which may be hostile: no control byte reaches the terminal.
+        const std::string name = Printable(e.name.view());
+        out << name << '\t' << int(e.type) << '\t' << e.offset << '\t' << e.size << '\n';
         if (e.offset < 0 || static_cast<std::int64_t>(e.offset) + (e.size > 0 ? e.size : 0) > fileSize) {
-            err << "resdat: entry " << Quote(cp1250::ToUtf8(e.name.view())) << " runs past the end of the archive\n";
+            err << "resdat: entry " << Quote(name) << " runs past the end of the archive\n";
             status = 1;
         }
     }

@@ -34,8 +34,8 @@ std::string WithoutMarkers(std::string s, bool commasToo) {
     return a.ReplaceAll("<b>", "").ReplaceAll("</b>", "").str();
 }
 
-// Module text (Windows-1250) as UTF-8 for messages.
-std::string Show(std::string_view cp) { return cp1250::ToUtf8(cp); }
+// Module text (Windows-1250) as UTF-8 for messages, control bytes escaped.
+std::string Show(std::string_view cp) { return Printable(cp); }
 
 class Checker {
 public:

@@ -74,6 +74,24 @@ std::string Describe(const CodecProblem& problem) {
     return text + " has no Windows-1250 form";
 }
 
+std::string Printable(std::string_view cp1250Text) {
+    std::string shown;
+    std::size_t plain = 0;  // start of the run not yet converted
+    auto flush = [&](std::size_t end) { shown += cp1250::ToUtf8(cp1250Text.substr(plain, end - plain)); };
+    for (std::size_t i = 0; i < cp1250Text.size(); ++i) {
+        const auto b = static_cast<unsigned char>(cp1250Text[i]);
+        if (b >= 0x20 && b != 0x7F) continue;
+        flush(i);
+        static const char hex[] = "0123456789abcdef";
+        shown += "\\x";
+        shown += hex[b >> 4];
+        shown += hex[b & 15];
+        plain = i + 1;
+    }
+    flush(cp1250Text.size());
+    return shown;
+}
+
 std::string Quoted(std::string_view text) {
     std::string q;
     q.reserve(text.size() + 2);

@@ -19,6 +19,11 @@ bool Utf8ToCp1250(std::string_view utf8, std::string& out, CodecProblem* problem
 // "character U+044F 'я' has no Windows-1250 form" or "malformed UTF-8".
 std::string Describe(const CodecProblem& problem);
 
+// Module text (Windows-1250) as UTF-8 for a terminal: control bytes (below 32, and 127) are
+// written as \xNN, so a hostile archive cannot move the cursor, recolour or retitle the
+// terminal, and a name cannot break the tab-separated listing. Everything else reads as is.
+std::string Printable(std::string_view cp1250Text);
+
 // 'text', for messages.
 std::string Quoted(std::string_view text);
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <dirent.h>
+#include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -83,10 +84,24 @@ bool SystemServices::CreateDir(const AnsiString& path) const {
 }
 
 bool SystemServices::AppendToFile(const AnsiString& path, std::string_view bytes) const {
-    std::FILE* f = std::fopen(NativePath(path).c_str(), "ab");
-    if (!f) return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    return std::fclose(f) == 0 && ok;
+    const int fd = open(NativePath(path).c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    struct stat st {};
+    const bool sized = fstat(fd, &st) == 0;
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    bool ok = done == bytes.size();
+    // A file that took only part of the bytes (a full disk, a size limit) gets that part cut
+    // off again: a log never ends in half a line. Only the appending program writes its file,
+    // so the size before is still where the part began.
+    if (!ok && done > 0 && sized && ftruncate(fd, st.st_size) != 0) ok = false;
+    if (close(fd) != 0) ok = false;
+    return ok;
 }
 
 bool ScriptedSystem::GetEnv(const AnsiString& name, AnsiString& value) const {

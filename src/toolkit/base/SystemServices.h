@@ -40,7 +40,7 @@ public:
     virtual bool DeleteFile(const AnsiString& path) const;
     // Creates one folder level; fails when the parent is missing or the folder exists.
     virtual bool CreateDir(const AnsiString& path) const;
-    // Appends bytes to a file, creating it when missing.
+    // Appends bytes to a file, creating it when missing: all of them or, on failure, none.
     virtual bool AppendToFile(const AnsiString& path, std::string_view bytes) const;
 
     // File-system form of a module path.

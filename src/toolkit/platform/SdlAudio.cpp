@@ -10,6 +10,44 @@ namespace {
 constexpr int kWantedRate = 44100;
 constexpr Uint16 kWantedSamples = 512;  // about 12 ms: low delay at start and end
 constexpr Uint32 kStallMarginMs = 1000; // a device that stops taking data is given up on after this
+std::uint32_t Le32(const std::uint8_t* p) {
+    return p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+void PutLe32(std::uint8_t* p, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+// SDL allocates a chunk at the length its header states before reading it, so a few bytes
+// of a hostile or cut-off wave could ask for gigabytes. Lengths that run past the end of the
+// image are cut to what is there, in `copy` (a cut-off sound plays what it holds); the image
+// itself is returned when nothing needed cutting.
+const std::uint8_t* FitChunks(const std::uint8_t* p, std::size_t size, std::vector<std::uint8_t>& copy) {
+    // SDL also takes a wave whose RIFF header is missing: chunks straight after "WAVE".
+    std::size_t pos;
+    if (size >= 12 && std::memcmp(p, "RIFF", 4) == 0 && std::memcmp(p + 8, "WAVE", 4) == 0) pos = 12;
+    else if (size >= 4 && std::memcmp(p, "WAVE", 4) == 0) pos = 4;
+    else return p;
+    const std::uint8_t* image = p;
+    auto cut = [&](std::size_t at, std::uint32_t length) {
+        if (image == p) {
+            copy.assign(p, p + size);
+            image = copy.data();
+        }
+        PutLe32(copy.data() + at, length);
+    };
+    if (pos == 12 && Le32(p + 4) > size - 8) cut(4, static_cast<std::uint32_t>(size - 8));
+    while (pos + 8 <= size) {
+        const std::uint32_t length = Le32(image + pos + 4);
+        const std::size_t avail = size - pos - 8;
+        if (length > avail) {
+            cut(pos + 4, static_cast<std::uint32_t>(avail));
+            break;
+        }
+        pos += 8 + length + (length & 1);
+    }
+    return image;
+}
+
 }  // namespace
 
 SdlAudio::~SdlAudio() {
@@ -47,7 +85,11 @@ void SdlAudio::Stop() {
 bool SdlAudio::PlayMemory(const void* data, std::size_t size, unsigned flags) {
     Stop();
     if (!data || size == 0 || size > static_cast<std::size_t>(INT32_MAX)) return false;
-    return Play(SDL_RWFromConstMem(data, static_cast<int>(size)), flags);
+    // An asynchronous sound goes on after this returns, but SDL has decoded and queued it by
+    // then, so the fitted copy need not outlive the call.
+    std::vector<std::uint8_t> fitted;
+    const std::uint8_t* image = FitChunks(static_cast<const std::uint8_t*>(data), size, fitted);
+    return Play(SDL_RWFromConstMem(image, static_cast<int>(size)), flags);
 }
 
 bool SdlAudio::PlayFile(const AnsiString& path, unsigned flags) {
