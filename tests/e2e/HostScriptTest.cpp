@@ -42,6 +42,12 @@ std::string Field(const std::string& line, const std::string& name) {
     return line.substr(i, end - i);
 }
 
+// A command the host runs under, as QEL_HOST_WRAPPER gives it (valgrind, say); empty by default.
+std::string HostWrapper() {
+    const char* wrapper = std::getenv("QEL_HOST_WRAPPER");
+    return wrapper ? wrapper : "";
+}
+
 int Count(const std::string& text, const std::string& part) {
     int n = 0;
     for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
@@ -77,7 +83,7 @@ protected:
     HostRun Run(const std::string& script, const std::string& args = "", const std::string& host = QEL_HOST_PATH) {
         std::ofstream(dir / "script.txt", std::ios::binary) << script;
         const std::string command = "cd '" + dir.string() + "' && env -u APPDATA -u DISPLAY -u WAYLAND_DISPLAY HOME='" +
-                                    dir.string() + "' XDG_DATA_HOME='" + (dir / "xdg").string() + "' '" + host +
+                                    dir.string() + "' XDG_DATA_HOME='" + (dir / "xdg").string() + "' " + HostWrapper() + " '" + host +
                                     "' --script script.txt --start '2013-05-14 12:00:00' --seed 3 "
                                     "--short-date-format yyyy-mm-dd --long-time-format hh:nn:ss " + args +
                                     " > out.txt 2> err.txt";
