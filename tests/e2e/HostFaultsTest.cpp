@@ -6,7 +6,7 @@
 
 #include <cstdint>
 #include <cstring>
-#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,6 +27,13 @@ std::vector<std::string> Lines(const std::string& text) {
     for (std::string line; std::getline(in, line);) lines.push_back(line + "\n");
     if (!text.empty() && text.back() != '\n') lines.back().pop_back();  // a last line without its end
     return lines;
+}
+
+// "hh:nn:ss > text" and its line end, as the log writes a line.
+bool WholeLine(const std::string& line) {
+    const auto digit = [&](std::size_t i) { return line[i] >= '0' && line[i] <= '9'; };
+    return line.size() > 12 && digit(0) && digit(1) && line[2] == ':' && digit(3) && digit(4) && line[5] == ':' && digit(6) &&
+           digit(7) && line.compare(8, 3, " > ") == 0 && line.back() == '\n';
 }
 
 // One record of an archive's directory.
@@ -88,8 +95,7 @@ protected:
         EXPECT_EQ(run.With("\"call\":\"ShowExerForm\",\"hostParam1\":7,\"hostParam2\":42,\"result\":0").size(), 1u);
         std::error_code ec;
         if (!fs::is_regular_file(LogFile(), ec)) return;
-        for (const std::string& line : Lines(ReadAll(LogFile())))
-            EXPECT_TRUE(std::regex_match(line, std::regex("[0-9]{2}:[0-9]{2}:[0-9]{2} > [^\n]+\n"))) << line;
+        for (const std::string& line : Lines(ReadAll(LogFile()))) EXPECT_TRUE(WholeLine(line)) << line;
     }
 
     fs::path app;
