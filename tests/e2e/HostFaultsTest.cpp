@@ -134,8 +134,8 @@ TEST_F(HostFaultsTest, AFullDiskKeepsWholeLinesAndLosesOnlyThoseThatDidNotFit) {
     ASSERT_GE(all.size(), 5u);
 
     // A day's file of earlier lines that leaves `room` bytes below a limit of 1 MiB (the
-    // shell's limit counts 512-byte blocks; the host's output stays far below it).
-    constexpr std::size_t kLimit = 2048 * 512;
+    // host's own output stays far below it).
+    constexpr std::size_t kLimit = 1 << 20;
     for (std::size_t room : {std::size_t{0}, all[0].size() + 1, all[0].size() + all[1].size() + all[2].size() / 2, std::size_t{600}}) {
         SCOPED_TRACE(room);
         std::string earlier;
@@ -143,7 +143,7 @@ TEST_F(HostFaultsTest, AFullDiskKeepsWholeLinesAndLosesOnlyThoseThatDidNotFit) {
         earlier += "11:00:00 > " + std::string(kLimit - room - earlier.size() - 12, 'y') + "\n";
         std::ofstream(LogFile(), std::ios::binary | std::ios::trunc) << earlier;
 
-        const HostRun run = Train("trap '' XFSZ && ulimit -f 2048 &&");
+        const HostRun run = Train("trap '' XFSZ && prlimit --fsize=" + std::to_string(kLimit));
         ExpectTrainingHandedOver(run, 2);
         std::string expected = earlier;
         std::size_t left = room;
