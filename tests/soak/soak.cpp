@@ -5,8 +5,10 @@
 //   soak [--trainings N] [--tasks K] [--memory] [--host PATH] [--keep DIR]
 //
 // Each training: start i 1000+i, K answers with Enter (no corrections, so each finishes a
-// task), then Escape. Every callback must carry its own host values, K tasks, a user break
-// and 99 percent (K >= 3); the log must hold the start and the closing line of every training,
+// task), then Escape; every tenth (5, 15, ...) is ended by Escape before its first task. Every
+// callback must carry its own host values, its tasks, a user break and its percent (99 from
+// three tasks), one without a task the initial levels and reaction times; the log must hold
+// the start and the closing line of every training,
 // each a whole line. Exit status 0 when all of that holds, 1 otherwise, 2 for a bad command
 // line. The memory figures are reported, not judged here: bench/run.sh holds them to their aim.
 //
@@ -72,12 +74,15 @@ long RssKb(pid_t pid) {
     return -1;
 }
 
+// Training i (1-based) ends before its first task.
+bool EndsBeforeATask(int i) { return i % 10 == 5; }
+
 std::string Script(const Options& o) {
     std::ostringstream s;
     s << "set ELiczbaPoprawek 0\n";
     for (int i = 1; i <= o.trainings; ++i) {
-        s << "start " << i << " " << 1000 + i << "\nwait 8\n";
-        for (int t = 0; t < o.tasks; ++t) s << "key enter\nwait 25\n";
+        s << "start " << i << " " << 1000 + i << "\nwait " << (EndsBeforeATask(i) ? 3 : 8) << "\n";
+        for (int t = 0; t < (EndsBeforeATask(i) ? 0 : o.tasks); ++t) s << "key enter\nwait 25\n";
         s << "key escape\nwait 15\n";
         if (!o.memory) continue;
         // The first picture warms the caches the later ones use; the probes hold the host.
@@ -233,10 +238,15 @@ int main(int argc, char** argv) {
         ++callbacks;
         const int i = callbacks;
         const int tasks = std::atoi(Field(line, "taskCount").c_str());
-        const bool ok = Field(line, "hostParam1") == std::to_string(i) && Field(line, "hostParam2") == std::to_string(1000 + i) &&
-                        tasks == o.tasks &&
-                        std::atoi(Field(line, "correctCount").c_str()) + std::atoi(Field(line, "incorrectCount").c_str()) == tasks &&
-                        Field(line, "userBreak") == "1" && Field(line, "percent") == (o.tasks >= 3 ? "99" : "0");
+        const int expected = EndsBeforeATask(i) ? 0 : o.tasks;
+        bool ok = Field(line, "hostParam1") == std::to_string(i) && Field(line, "hostParam2") == std::to_string(1000 + i) &&
+                  tasks == expected &&
+                  std::atoi(Field(line, "correctCount").c_str()) + std::atoi(Field(line, "incorrectCount").c_str()) == tasks &&
+                  Field(line, "userBreak") == "1" && Field(line, "percent") == (expected >= 3 ? "99" : "0");
+        if (expected == 0) {
+            ok = ok && Field(line, "levelStart") == "100" && Field(line, "levelStop") == "0" && Field(line, "minReaction") == "60" &&
+                 Field(line, "maxReaction") == "0";
+        }
         if (ok) ++asExpected;
         else if (faults.size() < 10) faults.push_back("training " + std::to_string(i) + ": " + line);
     }
@@ -270,14 +280,18 @@ int main(int argc, char** argv) {
     }
     const auto lines = [&](const char* utf8) { return Count(log, std::string(AnsiString::FromUtf8(utf8).view())); };
     const int starts = lines("> Właściwości: ");
-    const int closings = lines(("> Zamknięcie: Ekranow=" + std::to_string(o.tasks) + ";").c_str());
+    int endedEarly = 0;
+    for (int i = 1; i <= o.trainings; ++i) endedEarly += EndsBeforeATask(i);
+    const int closings = lines(("> Zamknięcie: Ekranow=" + std::to_string(o.tasks) + ";").c_str()) +
+                         (o.tasks == 0 ? 0 : lines("> Zamknięcie: Ekranow=0;"));
+    if (o.tasks != 0 && lines("> Zamknięcie: Ekranow=0;") != endedEarly) faults.push_back("log: not one closing line per training without a task");
     const int loads = lines("> Ładowanie zasobów zakończone pomyślnie.");
     if (starts != o.trainings || closings != o.trainings || loads != 1) {
         faults.push_back("log: " + std::to_string(starts) + " start lines, " + std::to_string(closings) + " closing lines, " +
                          std::to_string(loads) + " load lines for " + std::to_string(o.trainings) + " trainings");
     }
 
-    std::printf("trainings: %d (%d tasks each)\n", o.trainings, o.tasks);
+    std::printf("trainings: %d (%d tasks each, %d of them ended before a task)\n", o.trainings, o.tasks, endedEarly);
     std::printf("results as expected: %d of %d\n", asExpected, o.trainings);
     std::printf("log lines: %d in %zu files (%d start, %d closing, %d not whole)\n", logLines, files.size(), starts, closings, badLines);
     std::printf("wall time: %.2f s\n", run.seconds);
