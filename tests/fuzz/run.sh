@@ -8,7 +8,7 @@
 #   tests/fuzz/run.sh --replay-only      replay the corpus and stop
 #   tests/fuzz/run.sh ... archive sound  only these targets
 #
-# New inputs the fuzzers keep go to build-fuzz/work/<target>, never into the repository's
+# New inputs the fuzzers keep go to build-fuzz/new-inputs/<target>, never into the repository's
 # corpus; a finding is written to build-fuzz/findings/ and fails the run. To keep a finding
 # as a regression case, fix it and copy the file to corpus/<target>/finding-<what>.
 set -euo pipefail
@@ -68,12 +68,12 @@ done
 mkdir -p "$build/findings" "$build/logs"
 pids=()
 for t in "${targets[@]}"; do
-  mkdir -p "$build/work/$t"
+  mkdir -p "$build/new-inputs/$t"
   limit=(-max_total_time="$seconds")
   [ -z "$runs" ] || limit=(-runs="$runs")
   "$build/bin/fuzz_$t" "${limit[@]}" -max_len="$(max_len "$t")" -rss_limit_mb=2048 -malloc_limit_mb=1024 \
     -timeout=10 -print_final_stats=1 -artifact_prefix="$build/findings/$t-" \
-    "$build/work/$t" "$here/corpus/$t" >"$build/logs/$t.log" 2>&1 &
+    "$build/new-inputs/$t" "$here/corpus/$t" >"$build/logs/$t.log" 2>&1 &
   pids+=($!)
 done
 
