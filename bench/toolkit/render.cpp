@@ -124,4 +124,16 @@ void BM_RenderFullScreenForm(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderFullScreenForm)->Arg(0)->Arg(1)->ArgName("taskShown")->Unit(benchmark::kMillisecond);
 
+// The floor for any full-screen frame: one fill of every pixel of a 1920 x 1080 bitmap.
+void BM_FillFullScreen(benchmark::State& state) {
+    TBitmap target(1920, 1080, 0xFF000000);
+    TCanvas canvas(target);
+    canvas.Brush.Color = 10801789;
+    for (auto _ : state) {
+        canvas.FillRect(Rect(0, 0, 1920, 1080));
+        benchmark::DoNotOptimize(target.Pixels().data());
+    }
+}
+BENCHMARK(BM_FillFullScreen)->Unit(benchmark::kMillisecond);
+
 }  // namespace
